@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, tests and runs with. Safe to run again.
+set -euo pipefail
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libfreetype-dev
+  fonts-dejavu-core googletest libgtest-dev libbenchmark-dev xvfb xdotool valgrind)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
