@@ -1,0 +1,43 @@
+#pragma once
+// Touch driver vectors: software-interrupt numbers mapped to touch sources. ELODEV calls the
+// vector it was given with the driver's register protocol; a source answers like the resident
+// touch driver did, in screen coordinates once it was told the screen range (function 15).
+
+#include <cstdint>
+
+struct TOUCH_REGS {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  const uint16_t* block = nullptr;  // ES:BX for function 15: six words
+};
+
+class TOUCH_SOURCE {
+ public:
+  virtual ~TOUCH_SOURCE() = default;
+  virtual void Call(TOUCH_REGS& regs) = 0;
+};
+
+// The standard source: fed by SDL2 finger events, the mouse in touch mode, or a script.
+// Functions: 5 and 1 and 3 set-up, 15 screen range, 8 poll (AX = 1 with BX = x, CX = y,
+// DX = 0 while touched when a new reading is there), 2 end of use.
+class TOUCH_PANEL : public TOUCH_SOURCE {
+ public:
+  void Call(TOUCH_REGS& regs) override;
+  // Host input: finger down or moved at a screen point / finger lifted. Points off the screen
+  // range are clamped to it.
+  void Touch(int16_t x, int16_t y);
+  void Lift();
+  bool Touching() const { return touching; }
+
+ private:
+  int16_t range[4] = {0, 639, 0, 479};  // left, right - 1, top, bottom - 1
+  int16_t x = 0, y = 0;
+  bool touching = false;
+  bool fresh = false;  // a reading the driver has not reported yet
+};
+
+// Installs (or with null removes) the source behind an interrupt number; the caller keeps
+// ownership.
+void SetTouchVector(int16_t number, TOUCH_SOURCE* source);
+TOUCH_SOURCE* GetTouchVector(int16_t number);
+// Calls the source behind a vector; false (registers unchanged) when none is installed.
+bool CallTouchVector(int16_t number, TOUCH_REGS& regs);
