@@ -32,7 +32,8 @@ void HostUseRealClock();
 // The kernel's loop calls this when a pass found nothing to do and the deferred queue is empty:
 // it returns when host input may have arrived or after at most `ticks` ticks. The output backend
 // installs the real wait (a live run sleeps on its event source; a scripted run feeds the next
-// script command or advances the virtual clock). Without one installed it returns at once.
+// script command or advances the virtual clock). Without one installed it sleeps up to `ticks`
+// ticks on the real clock and returns at once on the virtual clock.
 using HOST_IDLE_HOOK = void (*)(int32_t ticks);
 extern HOST_IDLE_HOOK host_idle_hook;
 void HostIdle(int32_t ticks);
