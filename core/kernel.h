@@ -104,7 +104,24 @@ class KERNEL : public EVENT_OBJECT {
   void ShowCaret();
   void DrawCaret();
   void EraseCaret();
-  // (the implementation adds its private helpers here)
+
+  // Dispatch helpers.
+  void Deliver(EVENT& event, int16_t first_only);
+  int16_t RoutePointer(EVENT& event);
+  void StartDrag(const EVENT& event);
+  void DragStep(EVENT& event);
+  void CancelDrag(WINDOW* window);
+  int32_t IdleTicks() const;
+
+  // Window-stack helpers.
+  WINDOW* TopWindow();
+  int16_t IndexOf(WINDOW* window);
+  gRECT Screen() const;
+  void Position(WINDOW* window);
+  void RecomputeOverlapping(const gRECT& a, const gRECT* b);
+  void RaiseWindow(int16_t index);
+  void PaintDesktop(const gRECT& area);
+  void CloseFromTop(const EVENT& event);
 };
 
 // The two library-wide references every part of the library reaches.
