@@ -86,6 +86,22 @@ int16_t KERNEL::PostDeferred(const EVENT& event) {
   return deferred_queue.Put(event);
 }
 
+int16_t KERNEL::TakeDeferred(EVENT& event) { return deferred_queue.Get(event); }
+
+uint16_t KERNEL::EventsWaiting(uint16_t except_code) const {
+  const uint16_t count = event_queue.Count();
+  if (!except_code) return count;
+  // The queue has no look-ahead: each event goes round once, which leaves the order as it was.
+  uint16_t other = 0;
+  for (uint16_t i = 0; i < count; ++i) {
+    EVENT event;
+    event_queue.Get(event);
+    if (event.code != except_code) ++other;
+    event_queue.Put(event);
+  }
+  return other;
+}
+
 int16_t KERNEL::Run(WINDOW* modal) {
   if (modal) {
     modal->flags |= WF_MODAL;

@@ -37,6 +37,12 @@ class KERNEL : public EVENT_OBJECT {
   int16_t PostEvent(const EVENT& event);
   int16_t Post(uint16_t code, int16_t value, uint16_t target_id = ID_KERNEL);
   int16_t PostDeferred(const EVENT& event);
+  // Takes the next event out of the deferred queue (the message behind an EV_TIMER_ADD request);
+  // 0 when it is empty.
+  int16_t TakeDeferred(EVENT& event);
+  // The events waiting in the event queue; with a code given, only those of another code (a
+  // scripted run asks whether anything but holds is left).
+  uint16_t EventsWaiting(uint16_t except_code = 0) const;
   int16_t Run(WINDOW* modal = nullptr);
   int16_t Poll(int16_t dispatch);
 
