@@ -26,6 +26,13 @@ void HostUseVirtualClock(int16_t hour, int16_t minute, int16_t second, int16_t y
 bool HostClockIsVirtual();
 // Moves the virtual clock on by a number of ticks (wrapping at midnight into the next day).
 void HostAdvanceTicks(int32_t ticks);
+// Moves the virtual clock on by a number of milliseconds. The clock keeps the fraction of a
+// tick, so many short waits add up exactly as one long one would.
+void HostAdvanceMilliseconds(int32_t ms);
+// A clock that starts at a given time and date and then runs with the machine's time (a live
+// run started with a preset time). It is not virtual: waits sleep.
+void HostUseRunningClock(int16_t hour, int16_t minute, int16_t second, int16_t year,
+                         int16_t month, int16_t day);
 // Back to the machine's own clock (tests restore it).
 void HostUseRealClock();
 
@@ -46,3 +53,20 @@ extern HOST_PUMP_HOOK host_pump_hook;
 inline void HostPump() {
   if (host_pump_hook) host_pump_hook();
 }
+
+// Host input as the backend takes it in, for an observer such as a script recorder. The backend
+// calls the hook once for every finger (or touch-mode mouse) press or move, every lift and every
+// key word it puts into the key buffer, after acting on it. `ticks` is HostTicks() at that
+// moment, so the observer can tell how much time passed between two inputs.
+constexpr int16_t HOST_INPUT_TOUCH = 1;  // x, y: finger down or moved, screen pixels
+constexpr int16_t HOST_INPUT_LIFT = 2;   // x, y: where the finger left the screen
+constexpr int16_t HOST_INPUT_KEY = 3;    // key: the key word
+
+struct HOST_INPUT {
+  int16_t kind = 0;
+  int16_t x = 0, y = 0;
+  uint16_t key = 0;
+  int32_t ticks = 0;
+};
+using HOST_INPUT_HOOK = void (*)(const HOST_INPUT& input);
+extern HOST_INPUT_HOOK host_input_hook;

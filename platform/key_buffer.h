@@ -27,6 +27,8 @@ constexpr uint16_t SHIFT_RIGHT = 0x0001;
 constexpr uint16_t SHIFT_LEFT = 0x0002;
 constexpr uint16_t SHIFT_CTRL = 0x0004;
 constexpr uint16_t SHIFT_ALT = 0x0008;
+constexpr uint16_t SHIFT_SCROLL_LOCK = 0x0010;
+constexpr uint16_t SHIFT_NUM_LOCK = 0x0020;
 constexpr uint16_t SHIFT_CAPS_LOCK = 0x0040;
 constexpr uint16_t SHIFT_INSERT = 0x0080;
 
@@ -42,5 +44,14 @@ uint16_t KeyShiftState();
 void KeySetShiftState(uint16_t state);
 
 // The key word of a character typed on a US keyboard (letters, digits, punctuation, space,
-// Enter, Back space, Tab, Esc); 0 for characters no key produces.
+// Enter, Back space, Tab, Esc, and the control characters Ctrl gives with a letter); 0 for
+// characters no key produces.
 uint16_t KeyWordForChar(char ch);
+
+// The key word a key of a US keyboard gives, from its scan code (set 1) and the shift state, as
+// the BIOS translates it: Alt before Ctrl before Shift, Caps Lock for letters, Num Lock (inverted
+// by Shift) for the keypad. `extended` marks the grey keys that send an E0 prefix (the arrows and
+// the block above them, keypad Enter and /); they give character 0 where the keypad gives
+// digits. 0 for a key or combination that gives no key word (a shift key alone, Ctrl with a
+// digit other than 2 and 6, ...).
+uint16_t KeyWordForScan(uint8_t scan, bool extended, uint16_t shift_state);
