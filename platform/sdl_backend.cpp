@@ -1,0 +1,416 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/event.h"
+#include "core/kernel.h"
+#include "kit/driver.h"
+#include "platform/host.h"
+#include "platform/key_buffer.h"
+#include "platform/touch.h"
+
+namespace {
+
+// The backend the static hooks reach; one window at a time.
+SDL_BACKEND* open_backend = nullptr;
+
+constexpr uint64_t FRAME_MS = 16;  // longest time between two presents while the loop is busy
+
+// Our pointer: an arrow with its hot spot at the tip (top left). 'X' outline, '.' fill, ' ' clear.
+constexpr int POINTER_WIDTH = 11, POINTER_HEIGHT = 17;
+constexpr const char* POINTER_ART[POINTER_HEIGHT] = {
+    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ",
+    "X.....X    ", "X......X   ", "X.......X  ", "X........X ", "X.....XXXXX", "X..X..X    ",
+    "X.X X..X   ", "XX  X..X   ", "X    X..X  ", "     X..X  ", "      XX   ",
+};
+
+int16_t Clamp16(float v, int16_t limit) {
+  return static_cast<int16_t>(std::clamp(std::floor(v), 0.0f, static_cast<float>(limit - 1)));
+}
+
+void Notify(int16_t kind, int16_t x, int16_t y, uint16_t key) {
+  if (!host_input_hook) return;
+  HOST_INPUT input;
+  input.kind = kind;
+  input.x = x;
+  input.y = y;
+  input.key = key;
+  input.ticks = HostTicks();
+  host_input_hook(input);
+}
+
+uint16_t ShiftStateOf(uint16_t mod, uint16_t previous) {
+  uint16_t state = previous & SHIFT_INSERT;  // Insert is a toggle the keys keep, not a modifier
+  if (mod & KMOD_RSHIFT) state |= SHIFT_RIGHT;
+  if (mod & KMOD_LSHIFT) state |= SHIFT_LEFT;
+  if (mod & KMOD_CTRL) state |= SHIFT_CTRL;
+  if (mod & KMOD_ALT) state |= SHIFT_ALT;
+  if (mod & KMOD_SCROLL) state |= SHIFT_SCROLL_LOCK;
+  if (mod & KMOD_NUM) state |= SHIFT_NUM_LOCK;
+  if (mod & KMOD_CAPS) state |= SHIFT_CAPS_LOCK;
+  return state;
+}
+
+}  // namespace
+
+void BuildPaletteTable(uint32_t table[16]) {
+  for (int i = 0; i < 16; ++i) {
+    table[i] = 0xFF000000u | static_cast<uint32_t>(KIT_PALETTE[i][0]) << 16 |
+               static_cast<uint32_t>(KIT_PALETTE[i][1]) << 8 | KIT_PALETTE[i][2];
+  }
+}
+
+void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uint32_t table[16],
+                       uint32_t* dest, int dest_pitch) {
+  const int16_t left = std::max<int16_t>(box.left, 0);
+  const int16_t top = std::max<int16_t>(box.top, 0);
+  const int16_t right = std::min(box.right, surface.Width());
+  const int16_t bottom = std::min(box.bottom, surface.Height());
+  if (right <= left || bottom <= top) return;
+  const int width = right - left;
+  for (int16_t y = top; y < bottom; ++y) {
+    const uint8_t* src = surface.Row(y) + left;
+    uint32_t* out = dest + static_cast<ptrdiff_t>(y - box.top) * dest_pitch + (left - box.left);
+    // Colour indexes are 0 to 15; the mask keeps a stray value inside the table.
+    for (int x = 0; x < width; ++x) out[x] = table[src[x] & 0x0F];
+  }
+}
+
+uint8_t PcScanCode(int sdl_scancode, bool& extended) {
+  extended = false;
+  // Letters A..Z in SDL order.
+  static constexpr uint8_t LETTERS[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  // SDL_SCANCODE_1 .. SDL_SCANCODE_SLASH (the top row, Enter .. Space, punctuation).
+  static constexpr uint8_t MAIN[27] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                                       0x0B, 0x1C, 0x01, 0x0E, 0x0F, 0x39, 0x0C, 0x0D, 0x1A,
+                                       0x1B, 0x2B, 0x2B, 0x27, 0x28, 0x29, 0x33, 0x34, 0x35};
+  // SDL_SCANCODE_KP_1 .. SDL_SCANCODE_KP_PERIOD.
+  static constexpr uint8_t KEYPAD[11] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D,
+                                         0x47, 0x48, 0x49, 0x52, 0x53};
+  const int s = sdl_scancode;
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return LETTERS[s - SDL_SCANCODE_A];
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_SLASH) return MAIN[s - SDL_SCANCODE_1];
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
+    return static_cast<uint8_t>(0x3B + s - SDL_SCANCODE_F1);
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD) return KEYPAD[s - SDL_SCANCODE_KP_1];
+  switch (s) {
+    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
+    case SDL_SCANCODE_F11: return 0x57;
+    case SDL_SCANCODE_F12: return 0x58;
+    case SDL_SCANCODE_SCROLLLOCK: return 0x46;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
+    case SDL_SCANCODE_KP_MINUS: return 0x4A;
+    case SDL_SCANCODE_KP_PLUS: return 0x4E;
+    case SDL_SCANCODE_LCTRL: return 0x1D;
+    case SDL_SCANCODE_LSHIFT: return 0x2A;
+    case SDL_SCANCODE_LALT: return 0x38;
+    case SDL_SCANCODE_RSHIFT: return 0x36;
+    default: break;
+  }
+  extended = true;
+  switch (s) {
+    case SDL_SCANCODE_PRINTSCREEN: return 0x37;
+    case SDL_SCANCODE_INSERT: return 0x52;
+    case SDL_SCANCODE_HOME: return 0x47;
+    case SDL_SCANCODE_PAGEUP: return 0x49;
+    case SDL_SCANCODE_DELETE: return 0x53;
+    case SDL_SCANCODE_END: return 0x4F;
+    case SDL_SCANCODE_PAGEDOWN: return 0x51;
+    case SDL_SCANCODE_RIGHT: return 0x4D;
+    case SDL_SCANCODE_LEFT: return 0x4B;
+    case SDL_SCANCODE_DOWN: return 0x50;
+    case SDL_SCANCODE_UP: return 0x48;
+    case SDL_SCANCODE_KP_DIVIDE: return 0x35;
+    case SDL_SCANCODE_KP_ENTER: return 0x1C;
+    case SDL_SCANCODE_RCTRL: return 0x1D;
+    case SDL_SCANCODE_RALT: return 0x38;
+    default: break;
+  }
+  extended = false;
+  return 0;
+}
+
+bool PointerVisible(const KIT_MOUSE_STATE& mouse) {
+  if (!mouse.shown) return false;
+  if (!mouse.protect_active) return true;
+  const KIT_BOX& p = mouse.protect;
+  return !(mouse.x >= p.left && mouse.x < p.right && mouse.y >= p.top && mouse.y < p.bottom);
+}
+
+bool SdlDisplayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+  return true;
+}
+
+SDL_BACKEND::~SDL_BACKEND() { Close(); }
+
+int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) {
+  if (!target || window || open_backend) return KIT_ERROR_OPEN;
+  // The backend turns the mouse into touches itself (touch mode), and finger events must not
+  // move the mouse as well.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return KIT_ERROR_OPEN;
+  surface = target;
+  const int w = surface->Width(), h = surface->Height();
+
+  SDL_Rect bounds{};
+  int fit = 1;
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w >= w && bounds.h >= h)
+    fit = std::min(bounds.w / w, bounds.h / h);
+  scale = static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
+
+  const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  window = SDL_CreateWindow("QOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
+                            h * scale, flags);
+  if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+  // The renderer scales the surface-sized picture by whole factors only and maps mouse and
+  // finger positions back into surface pixels.
+  if (renderer && (SDL_RenderSetLogicalSize(renderer, w, h) != 0 ||
+                   SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                w, h);
+    pointer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                POINTER_WIDTH, POINTER_HEIGHT);
+  }
+  if (!texture || !pointer) {
+    Close();
+    return KIT_ERROR_OPEN;
+  }
+  uint32_t art[POINTER_WIDTH * POINTER_HEIGHT];
+  for (int y = 0; y < POINTER_HEIGHT; ++y) {
+    for (int x = 0; x < POINTER_WIDTH; ++x) {
+      const char c = POINTER_ART[y][x];
+      art[y * POINTER_WIDTH + x] = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0;
+    }
+  }
+  SDL_UpdateTexture(pointer, nullptr, art, POINTER_WIDTH * 4);
+  SDL_SetTextureBlendMode(pointer, SDL_BLENDMODE_BLEND);
+  BuildPaletteTable(palette);
+  surface->MarkAllDirty();
+  redraw = true;
+  open_backend = this;
+  return 0;
+}
+
+void SDL_BACKEND::Close() {
+  if (pointer) SDL_DestroyTexture(pointer);
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  pointer = texture = nullptr;
+  renderer = nullptr;
+  if (window || surface) {
+    window = nullptr;
+    surface = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
+  if (open_backend == this) open_backend = nullptr;
+}
+
+void SDL_BACKEND::Upload(const KIT_BOX& box) {
+  const SDL_Rect rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, &rect, &pixels, &pitch) != 0) return;
+  ConvertSurfaceBox(*surface, box, palette, static_cast<uint32_t*>(pixels), pitch / 4);
+  SDL_UnlockTexture(texture);
+}
+
+void SDL_BACKEND::Render() {
+  // The system cursor stands in for ours only while the mouse is a finger: then no pointer
+  // device draws one.
+  const int system_cursor = kit_options.mouse_is_touch ? SDL_ENABLE : SDL_DISABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != system_cursor) SDL_ShowCursor(system_cursor);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  pointer_drawn = PointerVisible(kit_mouse);
+  pointer_x = kit_mouse.x;
+  pointer_y = kit_mouse.y;
+  if (pointer_drawn) {
+    const SDL_Rect at{pointer_x, pointer_y, POINTER_WIDTH, POINTER_HEIGHT};
+    SDL_RenderCopy(renderer, pointer, nullptr, &at);
+  }
+}
+
+void SDL_BACKEND::Present() {
+  if (!renderer) return;
+  bool changed = redraw;
+  KIT_BOX box;
+  if (surface->TakeDirty(box)) {
+    Upload(box);
+    changed = true;
+  }
+  const bool visible = PointerVisible(kit_mouse);
+  if (visible != pointer_drawn ||
+      (visible && (kit_mouse.x != pointer_x || kit_mouse.y != pointer_y)))
+    changed = true;
+  last_present = SDL_GetTicks64();
+  if (!changed) return;
+  Render();
+  SDL_RenderPresent(renderer);
+  redraw = false;
+}
+
+void SDL_BACKEND::Wait(int ms) {
+  Present();
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void SDL_BACKEND::Pump() {
+  if (!renderer) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (SDL_GetTicks64() - last_present >= FRAME_MS) Present();
+}
+
+void SDL_BACKEND::Idle(int32_t ticks) {
+  if (!renderer) return;
+  Present();
+  // A tick is 10,000 / 182 ms; in 64 bits so that no tick count overflows.
+  const int64_t ms = std::clamp<int64_t>(static_cast<int64_t>(ticks) * 10000 / 182, 0, 60000);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) HandleEvent(event);
+}
+
+void SDL_BACKEND::PumpHook() {
+  if (open_backend) open_backend->Pump();
+}
+
+void SDL_BACKEND::IdleHook(int32_t ticks) {
+  if (open_backend) open_backend->Idle(ticks);
+}
+
+bool SDL_BACKEND::ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!renderer) return false;
+  KIT_BOX box;
+  if (surface->TakeDirty(box)) Upload(box);
+  Render();
+  width = surface->Width() * scale;
+  height = surface->Height() * scale;
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  const SDL_Rect rect{0, 0, width, height};
+  const bool ok = SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                       width * 4) == 0;
+  redraw = true;  // the picture was drawn but not shown
+  return ok;
+}
+
+void SDL_BACKEND::ToSurface(float wx, float wy, int16_t& x, int16_t& y) const {
+  x = Clamp16(wx, surface->Width());
+  y = Clamp16(wy, surface->Height());
+}
+
+void SDL_BACKEND::TouchAt(int16_t x, int16_t y) {
+  HostTouchPanel().Touch(x, y);
+  Notify(HOST_INPUT_TOUCH, x, y, 0);
+}
+
+void SDL_BACKEND::LiftAt(int16_t x, int16_t y) {
+  HostTouchPanel().Lift();
+  Notify(HOST_INPUT_LIFT, x, y, 0);
+}
+
+void SDL_BACKEND::Key(const SDL_Event& event) {
+  const SDL_Keysym& key = event.key.keysym;
+  uint16_t state = ShiftStateOf(key.mod, KeyShiftState());
+  KeySetShiftState(state);
+  if (event.type != SDL_KEYDOWN) return;
+  bool extended = false;
+  const uint8_t scan = PcScanCode(key.scancode, extended);
+  const uint16_t word = scan ? KeyWordForScan(scan, extended, state) : 0;
+  if (!word) return;
+  if (word == KEY_INSERT && !event.key.repeat) KeySetShiftState(state ^ SHIFT_INSERT);
+  if (KeyBufferPut(word)) Notify(HOST_INPUT_KEY, 0, 0, word);
+}
+
+void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
+  int16_t x = 0, y = 0;
+  switch (event.type) {
+    case SDL_QUIT:
+      if (the_kernel) the_kernel->Post(EV_QUIT, 0);
+      break;
+    case SDL_WINDOWEVENT:
+      redraw = true;  // exposed, resized, restored: show the picture again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      surface->MarkAllDirty();
+      redraw = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      ToSurface(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+      kit_mouse.x = x;
+      kit_mouse.y = y;
+      if (mouse_touching) TouchAt(x, y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      ToSurface(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+      kit_mouse.x = x;
+      kit_mouse.y = y;
+      const uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                           : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                           : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                      : 0;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      kit_mouse.buttons = down ? kit_mouse.buttons | bit : kit_mouse.buttons & ~bit;
+      if (bit == 1 && down && kit_options.mouse_is_touch && !finger_down) {
+        mouse_touching = true;
+        TouchAt(x, y);
+      } else if (bit == 1 && !down && mouse_touching) {
+        mouse_touching = false;
+        LiftAt(x, y);
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      // One finger at a time, as the touch controller reports one point; the renderer has made
+      // the position relative to the picture.
+      if (event.type == SDL_FINGERDOWN) {
+        if (finger_down || mouse_touching) break;
+        finger_down = true;
+        finger_id = event.tfinger.fingerId;
+      } else if (!finger_down || event.tfinger.fingerId != finger_id) {
+        break;
+      }
+      ToSurface(event.tfinger.x * surface->Width(), event.tfinger.y * surface->Height(), x, y);
+      if (event.type == SDL_FINGERUP) {
+        finger_down = false;
+        LiftAt(x, y);
+      } else {
+        TouchAt(x, y);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      Key(event);
+      break;
+    default:
+      break;
+  }
+}
