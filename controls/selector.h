@@ -18,9 +18,10 @@ constexpr uint16_t SEL_BUTTON3 = 0x0004;      // pressed by pointer value 3
 constexpr uint16_t SEL_ICON_BESIDE = 0x0008;  // COMBO_BUTTON: icon left of the text, not above
 constexpr uint16_t SEL_POST = 0x0010;         // emitted events go to the kernel's event queue
 constexpr uint16_t SEL_TO_PARENT = 0x0020;    // ... or straight to the parent's HandleEvent
-// The two top bits of a control's flags say what it owns.
+// The two top bits of a control's flags say what it owns. An owned icon comes from new[], as
+// MakeIcon's do.
 constexpr uint16_t OF_OWN_ICON = 0x4000;  // the icon is freed with the control
-constexpr uint16_t OF_OWN_TEXT = 0x8000;  // the control keeps and frees its own copy of the text
+constexpr uint16_t OF_OWN_TEXT = 0x8000;  // the control keeps, and frees, its own copy of the text
 
 class SELECTOR : public WINDOW_OBJECT {
  public:
