@@ -29,7 +29,7 @@ constexpr int16_t FIELD_LONG_WIDTH = 9;
 constexpr int16_t FIELD_DOUBLE_WIDTH = 14;
 constexpr int16_t FIELD_DOUBLE_DEFAULT_WIDTH = 15;
 // A number that does not fit the field's width (too many digits, an infinity, NaN) shows as a row
-// of these across the whole width; the next editing key starts again from an empty field.
+// of these across the whole width; the next editing key starts again from zero.
 constexpr char FIELD_OVERFLOW_CHAR = '*';
 
 class FIELD : public LABEL {
@@ -81,6 +81,7 @@ class FIELD : public LABEL {
   char* Buffer() const;
   // The field's width when `length` is still 0: the mask's length, or else the text's.
   int16_t EffectiveLength() const;
+  void AdoptBuffer(char* source);
   void NumericSetup(int16_t field_kind, void* variable);
   void FormatNumber();
   void TakeCaret();
@@ -88,7 +89,8 @@ class FIELD : public LABEL {
   void PlaceCaretAtColumn();
   void TextKey(int16_t key, int16_t ascii);
   void NumericKey(int16_t key, int16_t ascii);
-  // After an edit of a numeric text: convert, store, format again. 0 when the text does not fit
-  // the variable's type (the variable and the text are then left as they were).
-  int16_t StoreNumber(const char* before);
+  // After an edit of a numeric text: convert, store, format again and redraw. 0 when the number
+  // does not fit the variable's type; nothing is stored then.
+  int16_t StoreNumber();
+  int16_t Focus();
 };
