@@ -38,7 +38,7 @@ constexpr uint8_t DEFAULT_PATTERNS[KIT_PATTERN_COUNT][8] = {
     {0xF8, 0x74, 0x22, 0x47, 0x8F, 0x17, 0x22, 0x71},  // 21 weave
     {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},  // 22 wide grid
     {0x00, 0x18, 0x3C, 0x7E, 0x7E, 0x3C, 0x18, 0x00},  // 23 large dots
-    {0xEF, 0xFF, 0xBB, 0xFF, 0xFE, 0xFF, 0xBB, 0xFF},  // 24 desktop: soft tweed
+    {0xEE, 0xDD, 0xFF, 0xFF, 0x77, 0xBB, 0xFF, 0xFF},  // 24 desktop: herringbone
     {0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44, 0x88},  // 25 fine rising diagonals
     {0x88, 0x44, 0x22, 0x11, 0x88, 0x44, 0x22, 0x11},  // 26 fine falling diagonals
     {0xFF, 0x81, 0xBD, 0xA5, 0xA5, 0xBD, 0x81, 0xFF},  // 27 squares
@@ -488,7 +488,12 @@ void DrawGlyphs(const char* text, size_t n, int x, int y) {
         const uint8_t* bits = g.bits + size_t(r - y) * g.stride;
         uint8_t* dst = kit_surface->Row(int16_t(r));
         for (int c = c0; c < c1; ++c) {
-          if (!(bits[c >> 3] & (0x80 >> (c & 7)))) continue;
+          uint8_t byte = bits[c >> 3];
+          if (!byte) {
+            c |= 7;  // eight clear pixels at once
+            continue;
+          }
+          if (!(byte & (0x80 >> (c & 7)))) continue;
           if (op == KIT_OP_XOR) dst[gx + c] ^= pen;
           else dst[gx + c] = pen;
         }
@@ -648,7 +653,12 @@ void KitPaintRect(const KIT_BOX& box) {
   PAINT p = FillPaint();
   bool plain = true;
   for (int i = 0; i < 8; ++i) plain = plain && (p.rows[i] == 0xFF || p.rows[i] == 0x00);
-  if (plain || p.op != KIT_OP_REPLACE || a.bottom - a.top < 8) {
+  bool solid = p.op != KIT_OP_XOR &&
+               std::all_of(p.rows, p.rows + 8, [](uint8_t r) { return r == 0xFF; });
+  if (solid && a.left == 0 && a.right == kit_surface->Width()) {
+    // Whole rows lie end to end: one run of bytes.
+    std::memset(kit_surface->Row(int16_t(a.top)), p.pen, size_t(a.right) * (a.bottom - a.top));
+  } else if (plain || p.op != KIT_OP_REPLACE || a.bottom - a.top < 8) {
     for (int y = a.top; y < a.bottom; ++y) Span(p, y, a.left, a.right);
   } else {
     // One row image per pattern row, then a copy per surface row.

@@ -1,0 +1,64 @@
+#pragma once
+// A surface of its own for each kit test, the drawing state reset, and small pixel helpers.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/surface.h"
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_surface = kit_surface;
+    saved_host = kit_host;
+    surface = new KIT_SURFACE(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
+    kit_surface = surface;
+    kit_host = nullptr;
+    KitResetState();
+  }
+  void TearDown() override {
+    KitResetState();
+    kit_surface = saved_surface;
+    kit_host = saved_host;
+    delete surface;
+  }
+
+  uint8_t PixelAt(int x, int y) const { return surface->PixelAt(x, y); }
+  // Number of pixels of a colour inside [left, right) x [top, bottom).
+  int Count(int color, int left = 0, int top = 0, int right = KIT_DEFAULT_WIDTH,
+            int bottom = KIT_DEFAULT_HEIGHT) const {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += PixelAt(x, y) == color;
+    return n;
+  }
+  std::vector<uint8_t> Snapshot() const {
+    std::vector<uint8_t> all;
+    for (int y = 0; y < surface->Height(); ++y)
+      all.insert(all.end(), surface->Row(int16_t(y)), surface->Row(int16_t(y)) + surface->Width());
+    return all;
+  }
+  // Fills the whole surface with a colour without touching the drawing state.
+  void Clear(int color) {
+    for (int y = 0; y < surface->Height(); ++y)
+      std::memset(surface->Row(int16_t(y)), color, size_t(surface->Width()));
+    KIT_BOX ignored;
+    surface->TakeDirty(ignored);
+  }
+
+  KIT_SURFACE* surface = nullptr;
+  KIT_SURFACE* saved_surface = nullptr;
+  KIT_HOST* saved_host = nullptr;
+};
+
+// Where the build put the generated files (fonts, tools): QOR_BUILD_DIR, else the working
+// directory, where CTest runs the tests.
+inline std::string BuildPath(const std::string& name) {
+  const char* dir = std::getenv("QOR_BUILD_DIR");
+  return dir ? std::string(dir) + "/" + name : name;
+}
