@@ -1,6 +1,7 @@
 #include "platform/png.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -65,6 +66,8 @@ bool WriteSurfacePng(const KIT_SURFACE& surface, const char* path) {
   bool ok = WriteRows(file, surface);
   if (std::fflush(file) != 0 || std::ferror(file)) ok = false;
   if (std::fclose(file) != 0) ok = false;
-  if (!ok) std::remove(path);
+  // A half-written regular file is removed; a device that refused the bytes stays.
+  struct stat st {};
+  if (!ok && stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
   return ok;
 }

@@ -45,6 +45,7 @@ class SDL_BACKEND : public KIT_HOST {
   // backend.
   int16_t Open(KIT_SURFACE* surface, int16_t scale, bool fullscreen);
   int16_t Scale() const { return scale; }
+  SDL_Window* Window() const { return window; }
 
   void Present() override;
   // Presents, then sleeps `ms` milliseconds (host input waits meanwhile).

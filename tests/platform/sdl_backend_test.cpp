@@ -1,0 +1,333 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/kernel.h"
+#include "kit/driver.h"
+#include "platform/host.h"
+#include "platform/key_buffer.h"
+#include "platform/touch.h"
+
+namespace {
+
+TEST(SdlConvert, ConvertsOnlyTheBoxThroughThePalette) {
+  KIT_SURFACE surface(10, 6);
+  for (int16_t y = 0; y < 6; ++y)
+    for (int16_t x = 0; x < 10; ++x) surface.Row(y)[x] = static_cast<uint8_t>((x + y) % 16);
+  uint32_t table[16];
+  BuildPaletteTable(table);
+  EXPECT_EQ(table[0], 0xFF000000u);
+  EXPECT_EQ(table[4], 0xFFAA0000u);
+  EXPECT_EQ(table[14], 0xFFFFFF55u);
+  EXPECT_EQ(table[15], 0xFFFFFFFFu);
+
+  constexpr int PITCH = 8;
+  std::vector<uint32_t> dest(PITCH * 4, 0x12345678u);
+  const KIT_BOX box{2, 1, 7, 4};
+  ConvertSurfaceBox(surface, box, table, dest.data(), PITCH);
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < PITCH; ++col) {
+      const bool inside = row < 3 && col < 5;
+      const uint32_t want = inside ? table[surface.PixelAt(2 + col, 1 + row)] : 0x12345678u;
+      EXPECT_EQ(dest[row * PITCH + col], want) << row << "," << col;
+    }
+  }
+  // A box reaching past the surface converts only what lies on it, in place.
+  std::fill(dest.begin(), dest.end(), 0x12345678u);
+  ConvertSurfaceBox(surface, KIT_BOX{8, 4, 12, 8}, table, dest.data(), PITCH);
+  EXPECT_EQ(dest[0], table[surface.PixelAt(8, 4)]);
+  EXPECT_EQ(dest[1 * PITCH + 1], table[surface.PixelAt(9, 5)]);
+  EXPECT_EQ(dest[2], 0x12345678u);
+  EXPECT_EQ(dest[2 * PITCH], 0x12345678u);
+}
+
+TEST(SdlKeys, PcScanCodes) {
+  struct Case {
+    int sdl;
+    uint8_t scan;
+    bool extended;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_A, 0x1E, false},      {SDL_SCANCODE_Z, 0x2C, false},
+      {SDL_SCANCODE_1, 0x02, false},      {SDL_SCANCODE_0, 0x0B, false},
+      {SDL_SCANCODE_RETURN, 0x1C, false}, {SDL_SCANCODE_ESCAPE, 0x01, false},
+      {SDL_SCANCODE_BACKSPACE, 0x0E, false}, {SDL_SCANCODE_SLASH, 0x35, false},
+      {SDL_SCANCODE_F1, 0x3B, false},     {SDL_SCANCODE_F10, 0x44, false},
+      {SDL_SCANCODE_F12, 0x58, false},    {SDL_SCANCODE_KP_8, 0x48, false},
+      {SDL_SCANCODE_KP_0, 0x52, false},   {SDL_SCANCODE_UP, 0x48, true},
+      {SDL_SCANCODE_DELETE, 0x53, true},  {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+      {SDL_SCANCODE_KP_DIVIDE, 0x35, true}, {SDL_SCANCODE_RCTRL, 0x1D, true},
+      {SDL_SCANCODE_LSHIFT, 0x2A, false}, {SDL_SCANCODE_PAUSE, 0, false},
+      {SDL_SCANCODE_AUDIOPLAY, 0, false},
+  };
+  for (const auto& c : cases) {
+    bool extended = !c.extended;
+    EXPECT_EQ(PcScanCode(c.sdl, extended), c.scan) << SDL_GetScancodeName(SDL_Scancode(c.sdl));
+    EXPECT_EQ(extended, c.extended) << SDL_GetScancodeName(SDL_Scancode(c.sdl));
+  }
+}
+
+TEST(SdlPointer, HiddenOnlyInsideAnActiveProtection) {
+  KIT_MOUSE_STATE m;
+  m.x = 50;
+  m.y = 60;
+  EXPECT_FALSE(PointerVisible(m));
+  m.shown = 1;
+  EXPECT_TRUE(PointerVisible(m));
+  m.protect = {40, 50, 51, 61};
+  EXPECT_TRUE(PointerVisible(m));  // not active
+  m.protect_active = true;
+  EXPECT_FALSE(PointerVisible(m));
+  m.protect = {40, 50, 50, 61};  // right edge excluded
+  EXPECT_TRUE(PointerVisible(m));
+}
+
+// The window tests need a display server; without one they are skipped.
+class SdlWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SdlDisplayAvailable()) GTEST_SKIP() << "no display server to open a window on";
+    for (int16_t y = 0; y < surface.Height(); ++y)
+      std::fill(surface.Row(y), surface.Row(y) + surface.Width(), uint8_t{1});
+    ASSERT_EQ(backend.Open(&surface, 2, false), 0) << SDL_GetError();
+    // The server's own events of a new window (the pointer entering it, exposure) come first
+    // and are thrown away, so that the test's events are the only input.
+    for (int i = 0; i < 3; ++i) {
+      SDL_Delay(30);
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    KeyBufferClear();
+    HostTouchPanel().Reset();
+  }
+  void TearDown() override {
+    kit_mouse = KIT_MOUSE_STATE{};
+    kit_options = KIT_OPTIONS{};
+    host_input_hook = nullptr;
+    KeyBufferClear();
+    KeySetShiftState(0);
+    HostTouchPanel().Reset();
+  }
+
+  uint32_t WindowPixel(int x, int y) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!backend.ReadPicture(pixels, w, h) || x >= w || y >= h) return 0;
+    return pixels[static_cast<size_t>(y) * w + x];
+  }
+
+  void Push(SDL_Event event) {
+    event.key.windowID = SDL_GetWindowID(backend.Window());
+    SDL_PushEvent(&event);
+  }
+
+  KIT_SURFACE surface{160, 120};
+  SDL_BACKEND backend;
+};
+
+TEST_F(SdlWindow, ShowsTheSurfaceScaledWithThePointerOnTop) {
+  EXPECT_EQ(backend.Scale(), 2);
+  surface.Row(20)[10] = 4;
+  surface.MarkDirty(10, 20, 11, 21);
+  backend.Present();
+  EXPECT_EQ(WindowPixel(20, 40), 0xFFAA0000u);
+  EXPECT_EQ(WindowPixel(21, 41), 0xFFAA0000u);
+  EXPECT_EQ(WindowPixel(22, 40), 0xFF0000AAu);
+  EXPECT_EQ(WindowPixel(0, 0), 0xFF0000AAu);
+
+  kit_mouse.x = 50;
+  kit_mouse.y = 60;
+  kit_mouse.shown = 1;
+  EXPECT_EQ(WindowPixel(100, 120), 0xFF000000u);  // the arrow's tip, outline
+  EXPECT_EQ(WindowPixel(102, 124), 0xFFFFFFFFu);  // inside the arrow
+  EXPECT_EQ(surface.PixelAt(50, 60), 1);          // never drawn into the surface
+  EXPECT_EQ(surface.PixelAt(51, 62), 1);
+
+  kit_mouse.protect_active = true;
+  kit_mouse.protect = {40, 40, 60, 70};
+  EXPECT_EQ(WindowPixel(100, 120), 0xFF0000AAu);
+  EXPECT_EQ(WindowPixel(102, 124), 0xFF0000AAu);
+  kit_mouse.protect_active = false;
+  kit_mouse.shown = 0;
+  EXPECT_EQ(WindowPixel(102, 124), 0xFF0000AAu);
+}
+
+TEST_F(SdlWindow, KeysFillTheKeyBufferAndShiftState) {
+  static std::vector<HOST_INPUT> seen;
+  seen.clear();
+  host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_A;
+  e.key.keysym.mod = KMOD_LSHIFT;
+  Push(e);
+  e.key.keysym.scancode = SDL_SCANCODE_LEFT;
+  e.key.keysym.mod = KMOD_NUM;
+  Push(e);
+  e.key.keysym.scancode = SDL_SCANCODE_KP_7;
+  Push(e);
+  e.key.keysym.scancode = SDL_SCANCODE_INSERT;
+  e.key.keysym.mod = KMOD_NONE;
+  Push(e);
+  e.key.keysym.scancode = SDL_SCANCODE_LCTRL;  // a modifier alone only changes the state
+  e.key.keysym.mod = KMOD_LCTRL;
+  Push(e);
+  backend.Pump();
+  EXPECT_EQ(KeyBufferGet(), 0x1E41);
+  EXPECT_EQ(KeyBufferGet(), KEY_LEFT);
+  EXPECT_EQ(KeyBufferGet(), 0x4737);
+  EXPECT_EQ(KeyBufferGet(), KEY_INSERT);
+  EXPECT_EQ(KeyBufferGet(), 0);
+  EXPECT_EQ(KeyShiftState(), SHIFT_CTRL | SHIFT_INSERT);
+  e.type = SDL_KEYUP;
+  e.key.keysym.mod = KMOD_NONE;
+  Push(e);
+  backend.Pump();
+  EXPECT_EQ(KeyShiftState(), SHIFT_INSERT);  // Insert stays toggled
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].kind, HOST_INPUT_KEY);
+  EXPECT_EQ(seen[0].key, 0x1E41);
+  EXPECT_EQ(seen[3].key, KEY_INSERT);
+}
+
+TEST_F(SdlWindow, MouseFeedsTheKitMouseAndTouchesInTouchMode) {
+  static std::vector<HOST_INPUT> seen;
+  seen.clear();
+  host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 201;  // window pixels: surface (100, 50) at scale 2
+  e.motion.y = 101;
+  Push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = 201;
+  e.button.y = 101;
+  Push(e);
+  backend.Pump();
+  EXPECT_EQ(kit_mouse.x, 100);
+  EXPECT_EQ(kit_mouse.y, 50);
+  EXPECT_EQ(kit_mouse.buttons, 2);
+  EXPECT_FALSE(HostTouchPanel().Touching());
+
+  // Touch mode: the left button is a finger.
+  kit_options.mouse_is_touch = true;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 40;
+  e.button.y = 60;
+  Push(e);
+  backend.Pump();
+  EXPECT_EQ(kit_mouse.buttons, 3);
+  EXPECT_TRUE(HostTouchPanel().Touching());
+  TOUCH_REGS regs;
+  regs.ax = 8;
+  HostTouchPanel().Call(regs);
+  EXPECT_EQ(regs.ax, 1);
+  EXPECT_EQ(regs.bx, 20);
+  EXPECT_EQ(regs.cx, 30);
+  EXPECT_EQ(regs.dx, 0);
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 1000;  // off the picture: clamped to its edge
+  e.motion.y = 62;
+  Push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_RELEASED;
+  e.button.x = 1000;
+  e.button.y = 62;
+  Push(e);
+  backend.Pump();
+  EXPECT_EQ(kit_mouse.buttons, 2);
+  EXPECT_FALSE(HostTouchPanel().Touching());
+  regs.ax = 8;
+  HostTouchPanel().Call(regs);  // the move, then the lift where it ended
+  EXPECT_EQ(regs.bx, 159);
+  EXPECT_EQ(regs.cx, 31);
+  EXPECT_EQ(regs.dx, 0);
+  regs.ax = 8;
+  HostTouchPanel().Call(regs);
+  EXPECT_EQ(regs.bx, 159);
+  EXPECT_EQ(regs.cx, 31);
+  EXPECT_EQ(regs.dx, 1);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].kind, HOST_INPUT_TOUCH);
+  EXPECT_EQ(seen[1].kind, HOST_INPUT_TOUCH);
+  EXPECT_EQ(seen[1].x, 159);
+  EXPECT_EQ(seen[2].kind, HOST_INPUT_LIFT);
+}
+
+TEST_F(SdlWindow, FingersTouchTheHostPanel) {
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  Push(e);
+  e.tfinger.fingerId = 8;  // a second finger is not followed
+  e.tfinger.x = 0.9f;
+  Push(e);
+  e.type = SDL_FINGERUP;
+  Push(e);
+  backend.Pump();
+  EXPECT_TRUE(HostTouchPanel().Touching());
+  e.type = SDL_FINGERUP;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0.5f;
+  Push(e);
+  backend.Pump();
+  EXPECT_FALSE(HostTouchPanel().Touching());
+  TOUCH_REGS regs;
+  regs.ax = 8;
+  HostTouchPanel().Call(regs);
+  EXPECT_EQ(regs.ax, 1);
+  EXPECT_EQ(regs.bx, 80);
+  EXPECT_EQ(regs.cx, 30);
+  EXPECT_EQ(regs.dx, 0);
+  regs.ax = 8;
+  HostTouchPanel().Call(regs);
+  EXPECT_EQ(regs.dx, 1);
+}
+
+TEST_F(SdlWindow, ClosingTheWindowQuitsTheKernel) {
+  KERNEL kernel(16, 32);
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  host_pump_hook = &SDL_BACKEND::PumpHook;
+  kernel.Poll(1);
+  host_pump_hook = nullptr;
+  EXPECT_EQ(kernel.quit, 1);
+}
+
+TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
+  if (!SdlDisplayAvailable()) GTEST_SKIP() << "no display server to open a window on";
+  const char* argv[] = {"qordemo", "-sdl", "-scale=1", "-time=07:15:00"};
+  int16_t display = KIT_DRIVER_NONE, mouse = 0;
+  ASSERT_EQ(KitSelectDrivers(4, argv, display, mouse), 0);
+  ASSERT_EQ(KitStartGraphics(display), 0);
+  EXPECT_NE(kit_surface, nullptr);
+  EXPECT_NE(kit_host, nullptr);
+  EXPECT_EQ(host_pump_hook, &SDL_BACKEND::PumpHook);
+  EXPECT_EQ(host_idle_hook, &SDL_BACKEND::IdleHook);
+  EXPECT_EQ(GetTouchVector(HOST_TOUCH_VECTOR), &HostTouchPanel());
+  EXPECT_FALSE(HostClockIsVirtual());
+  EXPECT_EQ(HostTime().hour, 7);  // a running clock from -time
+  HostIdle(1);
+  kit_host->Wait(1);
+  KitStopGraphics();
+  EXPECT_EQ(kit_surface, nullptr);
+  EXPECT_EQ(kit_host, nullptr);
+  EXPECT_EQ(host_pump_hook, nullptr);
+  EXPECT_EQ(host_idle_hook, nullptr);
+  kit_options = KIT_OPTIONS{};
+}
+
+}  // namespace
