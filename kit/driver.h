@@ -1,5 +1,4 @@
 #pragma once
-// LEAD NOTE FOR HELPERS (temporary, will be removed): before writing anything, read /tmp/rules.md -- the binding house rules, test rules and shared-tree rules (own build dir build-<name>, commit only your files, never mention the specification in the repo).
 // Driver selection and graphics start-up: which output backend shows the kit's surface.
 
 #include <cstdint>
