@@ -57,8 +57,8 @@ class SCROLL_BAR : public GROUP {
   int16_t drag_x = 0, drag_y = 0;       // pointer at the last thumb press or drag step
 
  private:
-  void Build(uint16_t scheme_id, uint16_t button_scheme_id, int32_t first_step,
-             int32_t total_steps, int32_t shown_steps, uint16_t bar_options, uint16_t style);
+  void Build(uint16_t scheme_id, uint16_t button_scheme_id, int32_t first_step, int32_t total_steps,
+             int32_t shown_steps, uint16_t bar_options, uint16_t style);
   bool Horizontal() const { return (options & SB_HORIZONTAL) != 0; }
   bool Docked() const { return (options & SB_ATTACH) != 0 && parent != nullptr; }
   // The strip docking takes from the parent: the parent's client loses it.

@@ -56,7 +56,7 @@ class VLIST : public GROUP {
   void DumpChildren(std::string& out, int16_t depth) override;
 
   int16_t item_height = 0;
-  int32_t last_click_ticks = 0;  // the kernel's `now` at the last press on the list
+  int32_t last_click_ticks = 0;    // the kernel's `now` at the last press on the list
   gRECT partial_rect{0, 0, 0, 0};  // clip area of the partly visible row
   K_DLLIST<WINDOW_OBJECT*> items;  // in display order
   int16_t rows = 0;                // whole rows that fit
@@ -85,4 +85,7 @@ class VLIST : public GROUP {
   // The old selection loses it: EV_UNFOCUS, repainted normally when on screen.
   void DropSelection();
   void PointerPress(EVENT& event);
+  // Moves the pixels inside `area` vertically, the list's background filling the gap.
+  void ScrollArea(const gRECT& area, int16_t dy);
+  void FillArea(const gRECT& area);
 };
