@@ -1,0 +1,45 @@
+#pragma once
+// SCRIPT_RECORDER: writes the input of a run as a script that replays it. Every finger press or
+// move, lift and key the backend takes in becomes a line (touch, lift, key), preceded by a wait
+// for the ticks that passed since the input before, so a field problem can be replayed with
+// `-script=`.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/host.h"
+
+class SCRIPT_RECORDER {
+ public:
+  SCRIPT_RECORDER() = default;
+  ~SCRIPT_RECORDER();
+  SCRIPT_RECORDER(const SCRIPT_RECORDER&) = delete;
+  SCRIPT_RECORDER& operator=(const SCRIPT_RECORDER&) = delete;
+
+  // Creates the file and writes its heading, which names the -time and -date the replay starts
+  // from; false with one message in `error` when the file cannot be created.
+  bool Open(const std::string& path, std::string& error);
+  // Receives the backend's host input from now on; one recorder at a time.
+  void Install();
+  void Uninstall();
+  // Writes the wait up to now and closes the file; false (with a message on standard error)
+  // when something could not be written.
+  bool Close();
+
+  // One input, as the backend reports it.
+  void Record(const HOST_INPUT& input);
+
+ private:
+  static void InputHook(const HOST_INPUT& input);
+  void WaitUntil(int32_t ticks);
+
+  FILE* file = nullptr;
+  std::string path;
+  int32_t last_ticks = 0;
+  bool failed = false;
+  bool installed = false;
+  HOST_INPUT_HOOK previous = nullptr;
+
+  static SCRIPT_RECORDER* active;
+};
