@@ -21,7 +21,9 @@ static FIELD* caret_owner = nullptr;
 
 // ---- text buffer helpers: every edit stays inside the terminated text and its capacity ----
 
-static int16_t Length(const char* t) { return t ? int16_t(std::strlen(t)) : 0; }
+static int16_t Length(const char* t) {
+  return t ? int16_t(std::strlen(t)) : 0;
+}
 
 static void RemoveAt(char* t, int16_t i) {
   const int16_t n = Length(t);
@@ -207,8 +209,7 @@ void FIELD::AdoptBuffer(char* source) {
     text = source;
     return;
   }
-  const size_t capacity =
-      size_t(std::max({length, Length(mask), Length(source)})) + 1;
+  const size_t capacity = size_t(std::max({length, Length(mask), Length(source)})) + 1;
   char* copy = new char[capacity]();
   if (source) std::memcpy(copy, source, std::strlen(source) + 1);
   FreeText();
@@ -342,8 +343,8 @@ void FIELD::DrawCaption() {
   the_display->SetColor(0);
   if (text) {
     const int16_t shown = std::min(first_shown, Length(text));
-    the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y),
-                          text + shown, font, -1);
+    the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y), text + shown,
+                          font, -1);
   }
   PlaceCaretAtColumn();
 }
@@ -442,9 +443,13 @@ void FIELD::HandleKey(int16_t key, int16_t scan, int16_t ascii, int16_t upper, i
     NumericKey(key, ascii);
 }
 
-static bool Printable(int16_t ascii) { return ascii >= 32 && ascii <= 126; }
+static bool Printable(int16_t ascii) {
+  return ascii >= 32 && ascii <= 126;
+}
 
-static bool InsertMode() { return the_kernel && the_kernel->caret_style == 1; }
+static bool InsertMode() {
+  return the_kernel && the_kernel->caret_style == 1;
+}
 
 void FIELD::TextKey(int16_t key, int16_t ascii) {
   char* t = Buffer();
@@ -518,9 +523,15 @@ void FIELD::NumericKey(int16_t key, int16_t ascii) {
   // A number too wide to show cannot be edited digit by digit: editing starts again from zero.
   if ((digit || point || backspace || del) && std::strchr(t, FIELD_OVERFLOW_CHAR)) {
     switch (kind) {
-      case FIELD_INT: *static_cast<int16_t*>(value) = 0; break;
-      case FIELD_LONG: *static_cast<int32_t*>(value) = 0; break;
-      default: *static_cast<double*>(value) = 0.0; break;
+      case FIELD_INT:
+        *static_cast<int16_t*>(value) = 0;
+        break;
+      case FIELD_LONG:
+        *static_cast<int32_t*>(value) = 0;
+        break;
+      default:
+        *static_cast<double*>(value) = 0.0;
+        break;
     }
     t[0] = 0;  // no decimals carried over from the overflow text
     SetValue(nullptr, nullptr);

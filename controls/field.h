@@ -70,11 +70,11 @@ class FIELD : public LABEL {
   int16_t first_shown = 0;  // first character displayed; fields do not scroll sideways
   int16_t column = 0;       // caret position, 0 .. text_length
   int16_t text_length = 0;
-  int16_t has_caret = 0;    // 1 while the field owns the kernel's caret
-  int16_t point_pos = -1;   // index of the decimal point in the text, or -1
-  int16_t decimals = -1;    // fixed decimals from the mask, or -1 (floating)
+  int16_t has_caret = 0;   // 1 while the field owns the kernel's caret
+  int16_t point_pos = -1;  // index of the decimal point in the text, or -1
+  int16_t decimals = -1;   // fixed decimals from the mask, or -1 (floating)
   int16_t kind = FIELD_TEXT;
-  void* value = nullptr;    // the caller's int16_t, int32_t or double
+  void* value = nullptr;  // the caller's int16_t, int32_t or double
   const char* mask = nullptr;
 
  protected:

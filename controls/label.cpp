@@ -33,7 +33,9 @@ LABEL::LABEL(const gRECT& r, uint16_t scheme_id, const char* source, int16_t fon
   StoreText(source);
 }
 
-LABEL::~LABEL() { FreeText(); }
+LABEL::~LABEL() {
+  FreeText();
+}
 
 void LABEL::FreeText() {
   if (flags & OF_OWN_TEXT) delete[] text;
@@ -164,8 +166,7 @@ void LABEL::DrawCaption() {
 void LABEL::SetText(const char* source, SCHEME* new_scheme) {
   // A label whose size may change, or whose old text would show through, has its old area
   // repainted by its parent first.
-  const bool erase = drawn == 1 && parent && width_chars == 0 &&
-                     (!in_rect || !(flags & WF_OPAQUE));
+  const bool erase = drawn == 1 && parent && width_chars == 0 && (!in_rect || !(flags & WF_OPAQUE));
   if (erase) EraseBehind();
   if (new_scheme) scheme = new_scheme;
   if (source)

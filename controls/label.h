@@ -10,8 +10,10 @@
 #include "window/window_object.h"
 
 // Style bits of a label's `flags` (the constructor takes the style as the whole flags word).
-constexpr uint16_t LF_LEFT = 0x0001;   // anchored: the point is the left edge; else left-justified
-constexpr uint16_t LF_RIGHT = 0x0002;  // anchored: the point is the right edge; else right-justified
+// LF_LEFT: an anchored label's point is its left edge; a boxed text is left-justified.
+// LF_RIGHT: the same on the right (ignored with LF_LEFT). Neither: centred.
+constexpr uint16_t LF_LEFT = 0x0001;
+constexpr uint16_t LF_RIGHT = 0x0002;
 constexpr uint16_t OF_OWN_MASK = 0x4000;  // FIELD: the mask (allocated with new[]) is freed with it
 
 // Distance of an anchored label's text from its edges (one more on the left-justified side).
@@ -43,14 +45,14 @@ class LABEL : public WINDOW_OBJECT {
   const char* ClassName() const override { return "LABEL"; }
   const char* DumpText() const override { return text; }
 
-  int16_t width_chars = 0;  // fixed width in characters; 0 = the text's width
-  int16_t margin_x = 0;     // text offset from the rectangle's left edge
-  int16_t margin_y = 0;     // text offset from the rectangle's top edge
-  int16_t anchor_x = 0;     // anchored labels: x of the anchor point
-  gRECT inner{0, 0, 0, 0};  // inside the frame; what the background fill covers
-  int16_t in_rect = 0;      // 1: the rectangle was given; 0: anchored at a point
-  int16_t highlight = 0;    // 1 while selected in a list or in the blink's "on" phase
-  int16_t drawn = 0;        // 1 once drawn; until then text changes draw nothing
+  int16_t width_chars = 0;     // fixed width in characters; 0 = the text's width
+  int16_t margin_x = 0;        // text offset from the rectangle's left edge
+  int16_t margin_y = 0;        // text offset from the rectangle's top edge
+  int16_t anchor_x = 0;        // anchored labels: x of the anchor point
+  gRECT inner{0, 0, 0, 0};     // inside the frame; what the background fill covers
+  int16_t in_rect = 0;         // 1: the rectangle was given; 0: anchored at a point
+  int16_t highlight = 0;       // 1 while selected in a list or in the blink's "on" phase
+  int16_t drawn = 0;           // 1 once drawn; until then text changes draw nothing
   const char* text = nullptr;  // the caller's text, or our own copy with OF_OWN_TEXT
   int16_t font = 0;
 
