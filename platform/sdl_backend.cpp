@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -64,6 +68,58 @@ void BuildPaletteTable(uint32_t table[16]) {
   }
 }
 
+namespace {
+
+// One row through the table. Colour indexes are 0 to 15; the mask keeps a stray value inside
+// the table.
+void ConvertRow(const uint8_t* src, uint32_t* out, int width, const uint32_t table[16]) {
+  for (int x = 0; x < width; ++x) out[x] = table[src[x] & 0x0F];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels at a time: with only 16 colours, each byte of the 32-bit pixel is a byte
+// shuffle of the indexes through a 16-byte table, and unpacking interleaves the four bytes
+// into pixels (blue, green, red, alpha in memory order).
+__attribute__((target("ssse3"))) void ConvertRowsSsse3(const uint8_t* src, int src_pitch,
+                                                       uint32_t* out, int out_pitch, int width,
+                                                       int rows, const uint32_t table[16]) {
+  alignas(16) uint8_t channel[4][16];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 4; ++c) channel[c][i] = static_cast<uint8_t>(table[i] >> (8 * c));
+  const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[0]));
+  const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[1]));
+  const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[2]));
+  const __m128i alpha = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[3]));
+  const __m128i low_nibble = _mm_set1_epi8(0x0F);
+  for (int row = 0; row < rows; ++row, src += src_pitch, out += out_pitch) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      const __m128i index = _mm_and_si128(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), low_nibble);
+      const __m128i b = _mm_shuffle_epi8(blue, index);
+      const __m128i g = _mm_shuffle_epi8(green, index);
+      const __m128i r = _mm_shuffle_epi8(red, index);
+      const __m128i a = _mm_shuffle_epi8(alpha, index);
+      const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
+      const __m128i ra_low = _mm_unpacklo_epi8(r, a), ra_high = _mm_unpackhi_epi8(r, a);
+      auto* to = reinterpret_cast<__m128i*>(out + x);
+      _mm_storeu_si128(to, _mm_unpacklo_epi16(bg_low, ra_low));
+      _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(bg_low, ra_low));
+      _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bg_high, ra_high));
+      _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bg_high, ra_high));
+    }
+    ConvertRow(src + x, out + x, width - x, table);
+  }
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+}  // namespace
+
 void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uint32_t table[16],
                        uint32_t* dest, int dest_pitch) {
   const int16_t left = std::max<int16_t>(box.left, 0);
@@ -72,12 +128,16 @@ void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uin
   const int16_t bottom = std::min(box.bottom, surface.Height());
   if (right <= left || bottom <= top) return;
   const int width = right - left;
-  for (int16_t y = top; y < bottom; ++y) {
-    const uint8_t* src = surface.Row(y) + left;
-    uint32_t* out = dest + static_cast<ptrdiff_t>(y - box.top) * dest_pitch + (left - box.left);
-    // Colour indexes are 0 to 15; the mask keeps a stray value inside the table.
-    for (int x = 0; x < width; ++x) out[x] = table[src[x] & 0x0F];
+  const uint8_t* src = surface.Row(top) + left;
+  uint32_t* out = dest + static_cast<ptrdiff_t>(top - box.top) * dest_pitch + (left - box.left);
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasSsse3()) {
+    ConvertRowsSsse3(src, surface.Width(), out, dest_pitch, width, bottom - top, table);
+    return;
   }
+#endif
+  for (int16_t y = top; y < bottom; ++y, src += surface.Width(), out += dest_pitch)
+    ConvertRow(src, out, width, table);
 }
 
 uint8_t PcScanCode(int sdl_scancode, bool& extended) {

@@ -44,6 +44,28 @@ TEST(SdlConvert, ConvertsOnlyTheBoxThroughThePalette) {
   EXPECT_EQ(dest[2 * PITCH], 0x12345678u);
 }
 
+TEST(SdlConvert, WideBoxesMatchTheTablePixelForPixel) {
+  // Widths around the 16-pixel steps of the fast path, at odd offsets, with every colour.
+  KIT_SURFACE surface(75, 4);
+  for (int16_t y = 0; y < 4; ++y)
+    for (int16_t x = 0; x < 75; ++x) surface.Row(y)[x] = static_cast<uint8_t>((x * 7 + y) % 16);
+  surface.Row(2)[40] = 0xF3;  // a stray value reads as its low four bits
+  uint32_t table[16];
+  for (int i = 0; i < 16; ++i) table[i] = 0x01020304u * static_cast<uint32_t>(i + 1) ^ 0x80000000u;
+  for (int16_t left : {0, 1, 3}) {
+    for (int16_t width : {15, 16, 17, 33, 64, 72}) {
+      const KIT_BOX box{left, 1, static_cast<int16_t>(left + width), 4};
+      std::vector<uint32_t> dest(static_cast<size_t>(width) * 3, 0);
+      ConvertSurfaceBox(surface, box, table, dest.data(), width);
+      int wrong = 0;
+      for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < width; ++col)
+          wrong += dest[row * width + col] != table[surface.PixelAt(left + col, 1 + row) & 15];
+      EXPECT_EQ(wrong, 0) << "left " << left << " width " << width;
+    }
+  }
+}
+
 TEST(SdlKeys, PcScanCodes) {
   struct Case {
     int sdl;

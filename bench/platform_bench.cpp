@@ -1,0 +1,54 @@
+// Presenting a whole frame in the SDL2 backend (the palette conversion of every surface pixel
+// into the 32-bit texture format) against a memset of the surface's 307,200 bytes, timed side by
+// side in the same run so that the ratio holds on any machine. The conversion is measured
+// directly, so no display is needed.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "kit/surface.h"
+#include "platform/sdl_backend.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+void BM_PresentFullFrameVsMemset(benchmark::State& state) {
+  KIT_SURFACE surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
+  for (int16_t y = 0; y < surface.Height(); ++y)
+    for (int16_t x = 0; x < surface.Width(); ++x)
+      surface.Row(y)[x] = static_cast<uint8_t>((x / 8 + y / 8) % 16);
+  uint32_t table[16];
+  BuildPaletteTable(table);
+  std::vector<uint32_t> texture(static_cast<size_t>(surface.Width()) * surface.Height());
+  std::vector<uint8_t> bytes(static_cast<size_t>(surface.Width()) * surface.Height());
+  const KIT_BOX all{0, 0, surface.Width(), surface.Height()};
+  double convert_time = 0, memset_time = 0;
+  int value = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    std::memset(bytes.data(), ++value & 15, bytes.size());
+    benchmark::DoNotOptimize(bytes.data());
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    ConvertSurfaceBox(surface, all, table, texture.data(), surface.Width());
+    benchmark::DoNotOptimize(texture.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    memset_time += Seconds(t0, t1);
+    convert_time += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t1, t2));
+  }
+  state.counters["vs_memset"] = memset_time > 0 ? convert_time / memset_time : 0;
+  state.counters["target_max"] = 10;
+}
+BENCHMARK(BM_PresentFullFrameVsMemset)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
