@@ -101,9 +101,8 @@ PAINT FillPaint() {
   return {state.pen_color, state.back_color, patterns[state.pen_pattern], state.raster_op};
 }
 
-// Lines, outlines, pixels and glyphs are drawn in the plain pen colour: the pen pattern is for
-// areas only, so a line never comes out speckled by the last fill's texture.
-PAINT LinePaint() { return {state.pen_color, state.back_color, SOLID_ROWS, state.raster_op}; }
+// Single pixels are drawn in the plain pen colour, whatever the pattern.
+PAINT PixelPaint() { return {state.pen_color, state.back_color, SOLID_ROWS, state.raster_op}; }
 
 // Writes row y from x0 to x1 (exclusive); the caller has clipped both.
 void Span(const PAINT& p, int y, int x0, int x1) {
@@ -228,7 +227,7 @@ class OUTLINE {
  public:
   // (left, top)-(right, bottom): inclusive bounds of every point the outline will visit.
   OUTLINE(int left, int top, int right, int bottom, bool may_repeat)
-      : paint(LinePaint()),
+      : paint(FillPaint()),
         dash(DASHES[state.dash]),
         pen_w(state.pen_width),
         pen_h(state.pen_height) {
@@ -622,7 +621,7 @@ void KitLineTo(int16_t x, int16_t y) {
 int16_t KitSetPixel(int16_t x, int16_t y) {
   AREA clip = Clip();
   if (!clip.Has(x, y)) return 0;
-  Pixel(LinePaint(), x, y);
+  Pixel(PixelPaint(), x, y);
   MarkDirty({x, y, x + 1, y + 1});
   return 1;
 }

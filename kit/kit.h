@@ -6,8 +6,9 @@
 // changed dirty on the surface (one box per call) and does nothing while no surface exists.
 // Rectangles are KIT_BOXes; whether right and bottom are inclusive depends on the call and is
 // said with it. Pen patterns are 8 x 8 tiles anchored to the screen origin: a 1 bit takes the
-// pen colour, a 0 bit the background colour. Patterns fill areas (rectangles, ellipses, sectors,
-// polygons, scrolled gaps); lines, outlines, pixels and text are drawn in the plain pen colour.
+// pen colour, a 0 bit the background colour. The pen pattern applies to lines and outlines as
+// well as to areas (so set pattern 1 before a plain line); single pixels and text are drawn in
+// the plain pen colour.
 
 #include <cstdint>
 
