@@ -1,0 +1,89 @@
+#pragma once
+// A kernel, a recording display and one open window that collects the command events it is
+// given, for the button and decoration tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/kernel.h"
+#include "platform/host.h"
+#include "tests/support/recording_display.h"
+#include "window/window.h"
+
+// Command codes below the library's range reach the window like any application code.
+constexpr uint16_t CMD_TEST = 300;
+
+class COMMAND_WINDOW : public WINDOW {
+ public:
+  explicit COMMAND_WINDOW(const gRECT& r) : WINDOW(r) {}
+  int16_t HandleEvent(EVENT& event) override {
+    if (event.code < 1000) {
+      commands.push_back(event);
+      return 1;
+    }
+    return WINDOW::HandleEvent(event);
+  }
+  std::vector<EVENT> commands;
+};
+
+// A scheme table with distinct colours, so that pixels tell which field drew them.
+inline SCHEME test_schemes[] = {
+    {5, 15, 8, 7, 0, 1, 1},  // light white, dark dark grey, fill light grey, text blue
+    {6, 14, 4, 3, 0, 2, 1},  // light yellow, dark red, fill cyan, text green
+    {0, 0, 0, 0, 0, 0, 0},
+};
+
+class ButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
+    kernel = new KERNEL(16, 32);
+    kernel->schemes = test_schemes;
+    display = new RECORDING_DISPLAY;
+    kernel->SetDisplay(display);
+    window = new COMMAND_WINDOW({100, 50, 500, 350});
+  }
+  void TearDown() override {
+    delete kernel;  // closes the window and deletes it with everything inside
+    HostUseRealClock();
+  }
+  // Opens the window with the given children built in, as a window's constructor would.
+  void Open(std::initializer_list<WINDOW_OBJECT*> children) {
+    for (WINDOW_OBJECT* child : children) window->Add(child);
+    kernel->OpenWindow(window);
+    display->Reset();
+  }
+  // Drains the event queue into the windows.
+  void Deliver() {
+    while (kernel->Poll(1)) {
+    }
+  }
+  static EVENT Pointer(uint16_t code, int16_t value, int16_t x, int16_t y) {
+    EVENT e;
+    e.code = code;
+    e.value = value;
+    e.x = x;
+    e.y = y;
+    e.aux = value > 0 ? 1 : 0;
+    return e;
+  }
+  static EVENT Code(uint16_t code, int16_t value = 0) {
+    EVENT e;
+    e.code = code;
+    e.value = value;
+    return e;
+  }
+  // The colour indexes of a rectangle, row by row.
+  std::vector<uint8_t> Snapshot(const gRECT& r) const {
+    std::vector<uint8_t> out;
+    for (int16_t y = r.top; y < r.bottom; ++y)
+      for (int16_t x = r.left; x < r.right; ++x) out.push_back(display->PixelAt(x, y));
+    return out;
+  }
+
+  KERNEL* kernel = nullptr;
+  RECORDING_DISPLAY* display = nullptr;
+  COMMAND_WINDOW* window = nullptr;
+};
