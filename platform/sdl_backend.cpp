@@ -262,6 +262,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
       art[y * POINTER_WIDTH + x] = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0;
     }
   }
+  // Keys are read as keys; text input would only bring up input methods and on-screen
+  // keyboards over the picture.
+  SDL_StopTextInput();
   SDL_UpdateTexture(pointer, nullptr, art, POINTER_WIDTH * 4);
   SDL_SetTextureBlendMode(pointer, SDL_BLENDMODE_BLEND);
   BuildPaletteTable(palette);
@@ -411,7 +414,17 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
       if (the_kernel) the_kernel->Post(EV_QUIT, 0);
       break;
     case SDL_WINDOWEVENT:
-      redraw = true;  // exposed, resized, restored: show the picture again
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          redraw = true;  // the window needs the picture again
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
