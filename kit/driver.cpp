@@ -61,13 +61,14 @@ bool ReadNumber(const std::string& text, size_t& pos, size_t digits, long min, l
 
 // Reads one separator character, in either case.
 bool ReadChar(const std::string& text, size_t& pos, char ch) {
-  if (pos >= text.size() || std::tolower(static_cast<unsigned char>(text[pos])) != ch)
-    return false;
+  if (pos >= text.size() || std::tolower(static_cast<unsigned char>(text[pos])) != ch) return false;
   ++pos;
   return true;
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
   constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -83,9 +84,7 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
   const std::string value = has_value ? std::string(equals + 1) : std::string();
   const std::string quoted = std::string("\"") + arg + "\"";
 
-  auto flag = [&](const char* switch_name) {
-    return SameName(name, name_length, switch_name);
-  };
+  auto flag = [&](const char* switch_name) { return SameName(name, name_length, switch_name); };
   auto fail = [&](const std::string& what) {
     opts.error = "switch " + quoted + ": " + what;
     return false;
@@ -179,7 +178,8 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
     opts.drives.push_back({letter, value.substr(2)});
     return true;
   }
-  return fail("is not a switch of this program; -help lists them");
+  opts.error = "unknown switch " + quoted + "; -help lists the switches";
+  return false;
 }
 
 }  // namespace
@@ -218,9 +218,13 @@ int16_t KitSelectDrivers(int argc, const char* const argv[], int16_t& display_co
   return 0;
 }
 
-const char* KitSwitchHelp() { return SWITCH_HELP; }
+const char* KitSwitchHelp() {
+  return SWITCH_HELP;
+}
 
-bool KitDisplayReachable() { return SdlDisplayAvailable(); }
+bool KitDisplayReachable() {
+  return SdlDisplayAvailable();
+}
 
 int16_t KitStartGraphics(int16_t display_code) {
   if (kit_surface || kit_host) return KIT_ERROR_STARTED;
@@ -254,12 +258,10 @@ int16_t KitStartGraphics(int16_t display_code) {
       return result;
     }
     if (opts.time_set || opts.date_set) {
-      HostUseRunningClock(opts.time_set ? opts.hour : now.hour,
-                          opts.time_set ? opts.minute : now.minute,
-                          opts.time_set ? opts.second : now.second,
-                          opts.date_set ? opts.year : now.year,
-                          opts.date_set ? opts.month : now.month,
-                          opts.date_set ? opts.day : now.day);
+      HostUseRunningClock(
+          opts.time_set ? opts.hour : now.hour, opts.time_set ? opts.minute : now.minute,
+          opts.time_set ? opts.second : now.second, opts.date_set ? opts.year : now.year,
+          opts.date_set ? opts.month : now.month, opts.date_set ? opts.day : now.day);
     }
     kit_host = window.get();
     host_pump_hook = &SDL_BACKEND::PumpHook;

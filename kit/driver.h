@@ -39,7 +39,7 @@ struct KIT_OPTIONS {
   std::string script, shot, dump, record;  // -script= -shot= -dump= -record= files
   bool time_set = false;                   // -time=HH:MM:SS
   int16_t hour = KIT_DEFAULT_HOUR, minute = KIT_DEFAULT_MINUTE, second = KIT_DEFAULT_SECOND;
-  bool date_set = false;                   // -date=YYYY-MM-DD
+  bool date_set = false;  // -date=YYYY-MM-DD
   int16_t year = KIT_DEFAULT_YEAR, month = KIT_DEFAULT_MONTH, day = KIT_DEFAULT_DAY;
   struct DRIVE {
     char letter;  // 'A' .. 'Z'

@@ -22,8 +22,8 @@ enum class ClockMode { REAL, VIRTUAL, RUNNING };
 
 struct PresetClock {
   ClockMode mode = ClockMode::REAL;
-  int64_t day = 0;    // days since 1970-01-01
-  int64_t units = 0;  // since midnight, 0 .. UNITS_PER_DAY - 1
+  int64_t day = 0;         // days since 1970-01-01
+  int64_t units = 0;       // since midnight, 0 .. UNITS_PER_DAY - 1
   int64_t started_ns = 0;  // the monotonic clock when a running clock was set
 };
 PresetClock preset;
@@ -50,7 +50,9 @@ void CivilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
   y = yoe + era * 400 + (m <= 2);
 }
 
-bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int64_t y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int64_t DaysInMonth(int64_t y, int64_t m) {
   constexpr int8_t days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -158,17 +160,19 @@ WALL_TIME HostTime() {
   return t;
 }
 
-void HostUseVirtualClock(int16_t hour, int16_t minute, int16_t second, int16_t year,
-                         int16_t month, int16_t day) {
+void HostUseVirtualClock(int16_t hour, int16_t minute, int16_t second, int16_t year, int16_t month,
+                         int16_t day) {
   SetPreset(ClockMode::VIRTUAL, hour, minute, second, year, month, day);
 }
 
-void HostUseRunningClock(int16_t hour, int16_t minute, int16_t second, int16_t year,
-                         int16_t month, int16_t day) {
+void HostUseRunningClock(int16_t hour, int16_t minute, int16_t second, int16_t year, int16_t month,
+                         int16_t day) {
   SetPreset(ClockMode::RUNNING, hour, minute, second, year, month, day);
 }
 
-bool HostClockIsVirtual() { return preset.mode == ClockMode::VIRTUAL; }
+bool HostClockIsVirtual() {
+  return preset.mode == ClockMode::VIRTUAL;
+}
 
 // A preset clock can be moved on (time never runs backwards); the machine's clock cannot.
 void HostAdvanceTicks(int32_t ticks) {
@@ -181,7 +185,9 @@ void HostAdvanceMilliseconds(int32_t ms) {
   Carry(preset.day, preset.units, ms * UNITS_PER_MS);
 }
 
-void HostUseRealClock() { preset = PresetClock{}; }
+void HostUseRealClock() {
+  preset = PresetClock{};
+}
 
 void HostIdle(int32_t ticks) {
   if (host_idle_hook) {

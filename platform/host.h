@@ -21,8 +21,8 @@ int32_t HostTicks();
 WALL_TIME HostTime();
 
 // Switches to the virtual clock, set to a time and date; ticks follow the virtual time.
-void HostUseVirtualClock(int16_t hour, int16_t minute, int16_t second, int16_t year,
-                         int16_t month, int16_t day);
+void HostUseVirtualClock(int16_t hour, int16_t minute, int16_t second, int16_t year, int16_t month,
+                         int16_t day);
 bool HostClockIsVirtual();
 // Moves the virtual clock on by a number of ticks (wrapping at midnight into the next day).
 void HostAdvanceTicks(int32_t ticks);
@@ -31,8 +31,8 @@ void HostAdvanceTicks(int32_t ticks);
 void HostAdvanceMilliseconds(int32_t ms);
 // A clock that starts at a given time and date and then runs with the machine's time (a live
 // run started with a preset time). It is not virtual: waits sleep.
-void HostUseRunningClock(int16_t hour, int16_t minute, int16_t second, int16_t year,
-                         int16_t month, int16_t day);
+void HostUseRunningClock(int16_t hour, int16_t minute, int16_t second, int16_t year, int16_t month,
+                         int16_t day);
 // Back to the machine's own clock (tests restore it).
 void HostUseRealClock();
 

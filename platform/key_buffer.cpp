@@ -15,16 +15,15 @@ struct KEY_CAP {
 };
 constexpr int16_t KEY_CAP_COUNT = 0x3A;
 constexpr KEY_CAP KEY_CAPS[KEY_CAP_COUNT] = {
-    {0, 0},       {27, 27},     {'1', '!'},   {'2', '@'}, {'3', '#'},   {'4', '$'},
-    {'5', '%'},   {'6', '^'},   {'7', '&'},   {'8', '*'}, {'9', '('},   {'0', ')'},
-    {'-', '_'},   {'=', '+'},   {8, 8},       {9, 0},     {'q', 'Q'},   {'w', 'W'},
-    {'e', 'E'},   {'r', 'R'},   {'t', 'T'},   {'y', 'Y'}, {'u', 'U'},   {'i', 'I'},
-    {'o', 'O'},   {'p', 'P'},   {'[', '{'},   {']', '}'}, {13, 13},     {0, 0},
-    {'a', 'A'},   {'s', 'S'},   {'d', 'D'},   {'f', 'F'}, {'g', 'G'},   {'h', 'H'},
-    {'j', 'J'},   {'k', 'K'},   {'l', 'L'},   {';', ':'}, {'\'', '"'},  {'`', '~'},
-    {0, 0},       {'\\', '|'},  {'z', 'Z'},   {'x', 'X'}, {'c', 'C'},   {'v', 'V'},
-    {'b', 'B'},   {'n', 'N'},   {'m', 'M'},   {',', '<'}, {'.', '>'},   {'/', '?'},
-    {0, 0},       {'*', '*'},   {0, 0},       {' ', ' '},
+    {0, 0},     {27, 27},    {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'},  {'5', '%'},
+    {'6', '^'}, {'7', '&'},  {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'},  {'=', '+'},
+    {8, 8},     {9, 0},      {'q', 'Q'}, {'w', 'W'}, {'e', 'E'}, {'r', 'R'},  {'t', 'T'},
+    {'y', 'Y'}, {'u', 'U'},  {'i', 'I'}, {'o', 'O'}, {'p', 'P'}, {'[', '{'},  {']', '}'},
+    {13, 13},   {0, 0},      {'a', 'A'}, {'s', 'S'}, {'d', 'D'}, {'f', 'F'},  {'g', 'G'},
+    {'h', 'H'}, {'j', 'J'},  {'k', 'K'}, {'l', 'L'}, {';', ':'}, {'\'', '"'}, {'`', '~'},
+    {0, 0},     {'\\', '|'}, {'z', 'Z'}, {'x', 'X'}, {'c', 'C'}, {'v', 'V'},  {'b', 'B'},
+    {'n', 'N'}, {'m', 'M'},  {',', '<'}, {'.', '>'}, {'/', '?'}, {0, 0},      {'*', '*'},
+    {0, 0},     {' ', ' '},
 };
 
 constexpr uint8_t SCAN_ESC = 0x01, SCAN_BACKSPACE = 0x0E, SCAN_TAB = 0x0F, SCAN_ENTER = 0x1C,
@@ -38,9 +37,13 @@ constexpr char KEYPAD_CHARS[] = "789-456+1230.";
 constexpr uint8_t KEYPAD_CTRL[] = {0x77, 0x8D, 0x84, 0x8E, 0x73, 0x8F, 0x74,
                                    0x90, 0x75, 0x91, 0x76, 0x92, 0x93};
 
-constexpr uint16_t Word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
+constexpr uint16_t Word(uint8_t scan, uint8_t ch) {
+  return static_cast<uint16_t>(scan << 8 | ch);
+}
 
-bool IsLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsLetter(char c) {
+  return c >= 'a' && c <= 'z';
+}
 
 uint16_t MainBlockWord(uint8_t scan, bool shift, bool ctrl, bool alt, bool caps) {
   const KEY_CAP& cap = KEY_CAPS[scan];
@@ -50,13 +53,20 @@ uint16_t MainBlockWord(uint8_t scan, bool shift, bool ctrl, bool alt, bool caps)
     return Word(scan, static_cast<uint8_t>(shift != caps ? cap.shifted : cap.normal));
   }
   switch (scan) {
-    case SCAN_ESC: return alt ? Word(scan, 0) : Word(scan, 27);
-    case SCAN_BACKSPACE: return alt ? Word(scan, 0) : Word(scan, ctrl ? 0x7F : 8);
-    case SCAN_TAB: return alt ? 0xA500 : ctrl ? 0x9400 : Word(scan, shift ? 0 : 9);
-    case SCAN_ENTER: return alt ? Word(scan, 0) : Word(scan, ctrl ? 10 : 13);
-    case SCAN_SPACE: return Word(scan, ' ');
-    case SCAN_KEYPAD_STAR: return alt ? Word(scan, 0) : ctrl ? 0x9600 : Word(scan, '*');
-    default: break;
+    case SCAN_ESC:
+      return alt ? Word(scan, 0) : Word(scan, 27);
+    case SCAN_BACKSPACE:
+      return alt ? Word(scan, 0) : Word(scan, ctrl ? 0x7F : 8);
+    case SCAN_TAB:
+      return alt ? 0xA500 : ctrl ? 0x9400 : Word(scan, shift ? 0 : 9);
+    case SCAN_ENTER:
+      return alt ? Word(scan, 0) : Word(scan, ctrl ? 10 : 13);
+    case SCAN_SPACE:
+      return Word(scan, ' ');
+    case SCAN_KEYPAD_STAR:
+      return alt ? Word(scan, 0) : ctrl ? 0x9600 : Word(scan, '*');
+    default:
+      break;
   }
   if (alt) {
     // Alt with the top row gives its own codes 0x78 .. 0x83; with other punctuation, the scan
@@ -66,13 +76,20 @@ uint16_t MainBlockWord(uint8_t scan, bool shift, bool ctrl, bool alt, bool caps)
   }
   if (ctrl) {
     switch (scan) {
-      case 0x03: return Word(scan, 0);     // Ctrl-2: NUL
-      case 0x07: return Word(scan, 0x1E);  // Ctrl-6
-      case 0x0C: return Word(scan, 0x1F);  // Ctrl--
-      case 0x1A: return Word(scan, 0x1B);  // Ctrl-[
-      case 0x1B: return Word(scan, 0x1D);  // Ctrl-]
-      case 0x2B: return Word(scan, 0x1C);  // Ctrl-backslash
-      default: return 0;
+      case 0x03:
+        return Word(scan, 0);  // Ctrl-2: NUL
+      case 0x07:
+        return Word(scan, 0x1E);  // Ctrl-6
+      case 0x0C:
+        return Word(scan, 0x1F);  // Ctrl--
+      case 0x1A:
+        return Word(scan, 0x1B);  // Ctrl-[
+      case 0x1B:
+        return Word(scan, 0x1D);  // Ctrl-]
+      case 0x2B:
+        return Word(scan, 0x1C);  // Ctrl-backslash
+      default:
+        return 0;
     }
   }
   return Word(scan, static_cast<uint8_t>(shift ? cap.shifted : cap.normal));
@@ -104,7 +121,9 @@ bool KeyBufferPut(uint16_t key) {
   return true;
 }
 
-bool KeyBufferReady() { return count > 0; }
+bool KeyBufferReady() {
+  return count > 0;
+}
 
 uint16_t KeyBufferGet() {
   if (count == 0) return 0;
@@ -114,28 +133,42 @@ uint16_t KeyBufferGet() {
   return key;
 }
 
-int16_t KeyBufferCount() { return count; }
+int16_t KeyBufferCount() {
+  return count;
+}
 
 void KeyBufferClear() {
   head = 0;
   count = 0;
 }
 
-uint16_t KeyShiftState() { return shift_state; }
-void KeySetShiftState(uint16_t state) { shift_state = state; }
+uint16_t KeyShiftState() {
+  return shift_state;
+}
+void KeySetShiftState(uint16_t state) {
+  shift_state = state;
+}
 
 uint16_t KeyWordForChar(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   // Keys whose own character is a control character come before Ctrl with a letter.
   switch (c) {
-    case 0: return 0;
-    case 8: return KEY_BACKSPACE;
-    case 9: return KEY_TAB;
-    case 10: return Word(SCAN_ENTER, 10);  // Ctrl-Enter
-    case 13: return KEY_ENTER;
-    case 27: return KEY_ESC;
-    case 0x7F: return Word(SCAN_BACKSPACE, 0x7F);  // Ctrl-Back space
-    default: break;
+    case 0:
+      return 0;
+    case 8:
+      return KEY_BACKSPACE;
+    case 9:
+      return KEY_TAB;
+    case 10:
+      return Word(SCAN_ENTER, 10);  // Ctrl-Enter
+    case 13:
+      return KEY_ENTER;
+    case 27:
+      return KEY_ESC;
+    case 0x7F:
+      return Word(SCAN_BACKSPACE, 0x7F);  // Ctrl-Back space
+    default:
+      break;
   }
   if (c >= 0x80) return 0;
   for (uint8_t scan = 0; scan < KEY_CAP_COUNT; ++scan) {
@@ -146,12 +179,18 @@ uint16_t KeyWordForChar(char ch) {
     if (c < 0x20 && IsLetter(cap.normal) && c == cap.normal - 'a' + 1) return Word(scan, c);
   }
   switch (c) {
-    case 0x1B: return Word(0x1A, c);
-    case 0x1C: return Word(0x2B, c);
-    case 0x1D: return Word(0x1B, c);
-    case 0x1E: return Word(0x07, c);
-    case 0x1F: return Word(0x0C, c);
-    default: return 0;
+    case 0x1B:
+      return Word(0x1A, c);
+    case 0x1C:
+      return Word(0x2B, c);
+    case 0x1D:
+      return Word(0x1B, c);
+    case 0x1E:
+      return Word(0x07, c);
+    case 0x1F:
+      return Word(0x0C, c);
+    default:
+      return 0;
   }
 }
 

@@ -94,8 +94,8 @@ __attribute__((target("ssse3"))) void ConvertRowsSsse3(const uint8_t* src, int s
   for (int row = 0; row < rows; ++row, src += src_pitch, out += out_pitch) {
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-      const __m128i index = _mm_and_si128(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), low_nibble);
+      const __m128i index =
+          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), low_nibble);
       const __m128i b = _mm_shuffle_epi8(blue, index);
       const __m128i g = _mm_shuffle_epi8(green, index);
       const __m128i r = _mm_shuffle_epi8(red, index);
@@ -160,38 +160,67 @@ uint8_t PcScanCode(int sdl_scancode, bool& extended) {
     return static_cast<uint8_t>(0x3B + s - SDL_SCANCODE_F1);
   if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD) return KEYPAD[s - SDL_SCANCODE_KP_1];
   switch (s) {
-    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
-    case SDL_SCANCODE_F11: return 0x57;
-    case SDL_SCANCODE_F12: return 0x58;
-    case SDL_SCANCODE_SCROLLLOCK: return 0x46;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
-    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-    case SDL_SCANCODE_KP_MINUS: return 0x4A;
-    case SDL_SCANCODE_KP_PLUS: return 0x4E;
-    case SDL_SCANCODE_LCTRL: return 0x1D;
-    case SDL_SCANCODE_LSHIFT: return 0x2A;
-    case SDL_SCANCODE_LALT: return 0x38;
-    case SDL_SCANCODE_RSHIFT: return 0x36;
-    default: break;
+    case SDL_SCANCODE_CAPSLOCK:
+      return 0x3A;
+    case SDL_SCANCODE_F11:
+      return 0x57;
+    case SDL_SCANCODE_F12:
+      return 0x58;
+    case SDL_SCANCODE_SCROLLLOCK:
+      return 0x46;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+      return 0x45;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return 0x37;
+    case SDL_SCANCODE_KP_MINUS:
+      return 0x4A;
+    case SDL_SCANCODE_KP_PLUS:
+      return 0x4E;
+    case SDL_SCANCODE_LCTRL:
+      return 0x1D;
+    case SDL_SCANCODE_LSHIFT:
+      return 0x2A;
+    case SDL_SCANCODE_LALT:
+      return 0x38;
+    case SDL_SCANCODE_RSHIFT:
+      return 0x36;
+    default:
+      break;
   }
   extended = true;
   switch (s) {
-    case SDL_SCANCODE_PRINTSCREEN: return 0x37;
-    case SDL_SCANCODE_INSERT: return 0x52;
-    case SDL_SCANCODE_HOME: return 0x47;
-    case SDL_SCANCODE_PAGEUP: return 0x49;
-    case SDL_SCANCODE_DELETE: return 0x53;
-    case SDL_SCANCODE_END: return 0x4F;
-    case SDL_SCANCODE_PAGEDOWN: return 0x51;
-    case SDL_SCANCODE_RIGHT: return 0x4D;
-    case SDL_SCANCODE_LEFT: return 0x4B;
-    case SDL_SCANCODE_DOWN: return 0x50;
-    case SDL_SCANCODE_UP: return 0x48;
-    case SDL_SCANCODE_KP_DIVIDE: return 0x35;
-    case SDL_SCANCODE_KP_ENTER: return 0x1C;
-    case SDL_SCANCODE_RCTRL: return 0x1D;
-    case SDL_SCANCODE_RALT: return 0x38;
-    default: break;
+    case SDL_SCANCODE_PRINTSCREEN:
+      return 0x37;
+    case SDL_SCANCODE_INSERT:
+      return 0x52;
+    case SDL_SCANCODE_HOME:
+      return 0x47;
+    case SDL_SCANCODE_PAGEUP:
+      return 0x49;
+    case SDL_SCANCODE_DELETE:
+      return 0x53;
+    case SDL_SCANCODE_END:
+      return 0x4F;
+    case SDL_SCANCODE_PAGEDOWN:
+      return 0x51;
+    case SDL_SCANCODE_RIGHT:
+      return 0x4D;
+    case SDL_SCANCODE_LEFT:
+      return 0x4B;
+    case SDL_SCANCODE_DOWN:
+      return 0x50;
+    case SDL_SCANCODE_UP:
+      return 0x48;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return 0x35;
+    case SDL_SCANCODE_KP_ENTER:
+      return 0x1C;
+    case SDL_SCANCODE_RCTRL:
+      return 0x1D;
+    case SDL_SCANCODE_RALT:
+      return 0x38;
+    default:
+      break;
   }
   extended = false;
   return 0;
@@ -215,7 +244,9 @@ bool SdlDisplayAvailable() {
   return true;
 }
 
-SDL_BACKEND::~SDL_BACKEND() { Close(); }
+SDL_BACKEND::~SDL_BACKEND() {
+  Close();
+}
 
 int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) {
   if (!target || window || open_backend) return KIT_ERROR_OPEN;
@@ -246,8 +277,8 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
     renderer = nullptr;
   }
   if (renderer) {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                w, h);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     pointer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                 POINTER_WIDTH, POINTER_HEIGHT);
   }

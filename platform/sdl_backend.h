@@ -86,7 +86,7 @@ class SDL_BACKEND : public KIT_HOST {
   // The pointer as last presented, to present again only when it changed.
   bool pointer_drawn = false;
   int16_t pointer_x = 0, pointer_y = 0;
-  bool mouse_touching = false;   // the left button is a finger (touch mode)
+  bool mouse_touching = false;  // the left button is a finger (touch mode)
   bool finger_down = false;
   int64_t finger_id = 0;
 };

@@ -81,7 +81,9 @@ void TOUCH_PANEL::Lift() {
   Push({x, y, false});
 }
 
-void TOUCH_PANEL::Reset() { *this = TOUCH_PANEL(); }
+void TOUCH_PANEL::Reset() {
+  *this = TOUCH_PANEL();
+}
 
 TOUCH_PANEL& HostTouchPanel() {
   static TOUCH_PANEL panel;

@@ -51,9 +51,12 @@ TEST_F(DriverSelection, DisplaySwitchesInAnyCaseWithEitherPrefix) {
     int16_t want;
   };
   const Case cases[] = {
-      {{"-headless"}, KIT_DRIVER_HEADLESS}, {{"-sdl"}, KIT_DRIVER_SDL},
-      {{"/SDL"}, KIT_DRIVER_SDL},           {{"-HeadLess"}, KIT_DRIVER_HEADLESS},
-      {{"/headless"}, KIT_DRIVER_HEADLESS}, {{"-sdl", "-headless"}, KIT_DRIVER_HEADLESS},
+      {{"-headless"}, KIT_DRIVER_HEADLESS},
+      {{"-sdl"}, KIT_DRIVER_SDL},
+      {{"/SDL"}, KIT_DRIVER_SDL},
+      {{"-HeadLess"}, KIT_DRIVER_HEADLESS},
+      {{"/headless"}, KIT_DRIVER_HEADLESS},
+      {{"-sdl", "-headless"}, KIT_DRIVER_HEADLESS},
       {{}, KIT_DRIVER_HEADLESS},  // no display server here
       {{"MOUSE=ELO", "anything"}, KIT_DRIVER_HEADLESS},
   };
@@ -61,9 +64,8 @@ TEST_F(DriverSelection, DisplaySwitchesInAnyCaseWithEitherPrefix) {
     std::vector<const char*> argv{"qordemo"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     display_code = KIT_DRIVER_NONE;
-    ASSERT_EQ(KitSelectDrivers(static_cast<int>(argv.size()), argv.data(), display_code,
-                               mouse_code),
-              0)
+    ASSERT_EQ(
+        KitSelectDrivers(static_cast<int>(argv.size()), argv.data(), display_code, mouse_code), 0)
         << kit_options.error;
     EXPECT_EQ(display_code, c.want) << (c.args.empty() ? "(none)" : c.args[0]);
     EXPECT_EQ(kit_options.display_code, c.want);
@@ -97,9 +99,8 @@ TEST_F(DriverSelection, DefaultsWithoutSwitches) {
 
 TEST_F(DriverSelection, ValuesAreReadAndKeepTheirCase) {
   ASSERT_EQ(Select({"-SCALE=3", "/fullscreen", "-Size=800X600", "-script=Run.TXT",
-                    "/shot=Out/End.png", "-DUMP=stack.txt", "-record=My Rec.txt",
-                    "-time=09:30:05", "-date=2024-02-29", "-drive=d:/media/usb",
-                    "/DRIVE=E:Data", "MOUSE=ELO"}),
+                    "/shot=Out/End.png", "-DUMP=stack.txt", "-record=My Rec.txt", "-time=09:30:05",
+                    "-date=2024-02-29", "-drive=d:/media/usb", "/DRIVE=E:Data", "MOUSE=ELO"}),
             0)
       << kit_options.error;
   const KIT_OPTIONS& o = kit_options;
@@ -139,14 +140,38 @@ TEST_F(DriverSelection, HelpIsAFlag) {
 
 TEST_F(DriverSelection, BadSwitchesFailNamingTheSwitch) {
   const char* bad[] = {
-      "-bogus",        "/x",           "-",          "/",
-      "-scale=0",      "-scale=17",    "-scale=x",   "-scale",       "-scale=2x",
-      "-size=800",     "-size=10x10",  "-size=800x", "-size=5000x600",
-      "-script=",      "-shot",        "-dump=",     "-record=",
-      "-time=24:00:00", "-time=9:30",  "-time=09:60:00", "-time=09:30:00x",
-      "-date=2023-02-29", "-date=2024-2-29", "-date=2024-13-01", "-date=20240101",
-      "-drive=1:/x",   "-drive=D:",    "-drive=D/x", "-drive",
-      "-sdl=1",        "-fullscreen=yes", "-headlessx",
+      "-bogus",
+      "/x",
+      "-",
+      "/",
+      "-scale=0",
+      "-scale=17",
+      "-scale=x",
+      "-scale",
+      "-scale=2x",
+      "-size=800",
+      "-size=10x10",
+      "-size=800x",
+      "-size=5000x600",
+      "-script=",
+      "-shot",
+      "-dump=",
+      "-record=",
+      "-time=24:00:00",
+      "-time=9:30",
+      "-time=09:60:00",
+      "-time=09:30:00x",
+      "-date=2023-02-29",
+      "-date=2024-2-29",
+      "-date=2024-13-01",
+      "-date=20240101",
+      "-drive=1:/x",
+      "-drive=D:",
+      "-drive=D/x",
+      "-drive",
+      "-sdl=1",
+      "-fullscreen=yes",
+      "-headlessx",
   };
   for (const char* arg : bad) {
     display_code = KIT_DRIVER_SDL;

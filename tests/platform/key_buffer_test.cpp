@@ -39,17 +39,17 @@ TEST(KeyWords, ForCharactersOfAUsKeyboard) {
     uint16_t want;
   };
   const Case cases[] = {
-      {'a', 0x1E61},  {'A', 0x1E41},  {'q', 0x1071},  {'z', 0x2C7A},  {'1', 0x0231},
-      {'!', 0x0221},  {'0', 0x0B30},  {')', 0x0B29},  {' ', 0x3920},  {'-', 0x0C2D},
-      {'_', 0x0C5F},  {'=', 0x0D3D},  {'+', 0x0D2B},  {'*', 0x092A},  {'~', 0x297E},
-      {'`', 0x2960},  {'"', 0x2822},  {'\'', 0x2827}, {'\\', 0x2B5C}, {'|', 0x2B7C},
-      {'/', 0x352F},  {'?', 0x353F},  {'.', 0x342E},  {',', 0x332C},  {'{', 0x1A7B},
-      {'\r', KEY_ENTER}, {'\b', KEY_BACKSPACE}, {'\t', KEY_TAB}, {27, KEY_ESC},
-      {'\n', 0x1C0A}, {1, 0x1E01},    {26, 0x2C1A},   {0, 0},         {'\x80', 0},
-      {'\xE9', 0},
+      {'a', 0x1E61},     {'A', 0x1E41},         {'q', 0x1071},   {'z', 0x2C7A},  {'1', 0x0231},
+      {'!', 0x0221},     {'0', 0x0B30},         {')', 0x0B29},   {' ', 0x3920},  {'-', 0x0C2D},
+      {'_', 0x0C5F},     {'=', 0x0D3D},         {'+', 0x0D2B},   {'*', 0x092A},  {'~', 0x297E},
+      {'`', 0x2960},     {'"', 0x2822},         {'\'', 0x2827},  {'\\', 0x2B5C}, {'|', 0x2B7C},
+      {'/', 0x352F},     {'?', 0x353F},         {'.', 0x342E},   {',', 0x332C},  {'{', 0x1A7B},
+      {'\r', KEY_ENTER}, {'\b', KEY_BACKSPACE}, {'\t', KEY_TAB}, {27, KEY_ESC},  {'\n', 0x1C0A},
+      {1, 0x1E01},       {26, 0x2C1A},          {0, 0},          {'\x80', 0},    {'\xE9', 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(KeyWordForChar(c.ch), c.want) << "character " << int(static_cast<unsigned char>(c.ch));
+    EXPECT_EQ(KeyWordForChar(c.ch), c.want)
+        << "character " << int(static_cast<unsigned char>(c.ch));
 }
 
 TEST(KeyWords, ScanCodesGiveTheCharactersTheyType) {
@@ -91,12 +91,12 @@ TEST(KeyWords, ShiftStatesAndSpecialKeys) {
       {0x3B, false, SHIFT_LEFT, 0x5400},
       {0x44, false, SHIFT_CTRL, 0x6700},
       {0x58, false, SHIFT_ALT, 0x8C00},
-      {0x48, false, SHIFT_NUM_LOCK, 0x4838},       // keypad 8
-      {0x48, false, 0, KEY_UP},                    // keypad 8 without Num Lock
+      {0x48, false, SHIFT_NUM_LOCK, 0x4838},  // keypad 8
+      {0x48, false, 0, KEY_UP},               // keypad 8 without Num Lock
       {0x48, false, SHIFT_NUM_LOCK | SHIFT_LEFT, KEY_UP},
-      {0x52, false, SHIFT_LEFT, 0x5230},           // Shift turns Num Lock on
-      {0x4C, false, 0, 0},                         // keypad 5 without Num Lock
-      {0x48, true, SHIFT_NUM_LOCK, KEY_UP},        // the grey arrow
+      {0x52, false, SHIFT_LEFT, 0x5230},     // Shift turns Num Lock on
+      {0x4C, false, 0, 0},                   // keypad 5 without Num Lock
+      {0x48, true, SHIFT_NUM_LOCK, KEY_UP},  // the grey arrow
       {0x47, true, 0, KEY_HOME},
       {0x4F, true, 0, KEY_END},
       {0x53, true, 0, KEY_DELETE},
@@ -104,10 +104,10 @@ TEST(KeyWords, ShiftStatesAndSpecialKeys) {
       {0x47, true, SHIFT_CTRL, 0x7700},
       {0x4B, true, SHIFT_ALT, 0x9B00},
       {0x4A, false, 0, 0x4A2D},
-      {0x1C, true, 0, KEY_ENTER},                  // keypad Enter
-      {0x35, true, SHIFT_LEFT, 0x352F},            // keypad /
-      {0x2A, false, SHIFT_LEFT, 0},                // Shift alone
-      {0x1D, true, SHIFT_CTRL, 0},                 // right Ctrl alone
+      {0x1C, true, 0, KEY_ENTER},        // keypad Enter
+      {0x35, true, SHIFT_LEFT, 0x352F},  // keypad /
+      {0x2A, false, SHIFT_LEFT, 0},      // Shift alone
+      {0x1D, true, SHIFT_CTRL, 0},       // right Ctrl alone
       {0x3A, false, SHIFT_CAPS_LOCK, 0},
       {0x7F, false, 0, 0},
   };

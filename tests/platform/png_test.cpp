@@ -25,7 +25,8 @@ std::vector<char> ReadBytes(const std::string& path) {
 KIT_SURFACE Sample(int16_t w, int16_t h) {
   KIT_SURFACE s(w, h);
   for (int16_t y = 0; y < h; ++y)
-    for (int16_t x = 0; x < w; ++x) s.Row(y)[x] = static_cast<uint8_t>((x * 3 + y * 7 + x * y) % 16);
+    for (int16_t x = 0; x < w; ++x)
+      s.Row(y)[x] = static_cast<uint8_t>((x * 3 + y * 7 + x * y) % 16);
   return s;
 }
 

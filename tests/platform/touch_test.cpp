@@ -21,8 +21,7 @@ Reading Poll(TOUCH_SOURCE& source) {
   return regs.ax ? Reading{regs.ax, regs.bx, regs.cx, regs.dx} : Reading{0, 0, 0, 0};
 }
 
-void SetRange(TOUCH_SOURCE& source, uint16_t left, uint16_t right, uint16_t top,
-              uint16_t bottom) {
+void SetRange(TOUCH_SOURCE& source, uint16_t left, uint16_t right, uint16_t top, uint16_t bottom) {
   const uint16_t block[6] = {left, right, top, bottom, 0, 0};
   TOUCH_REGS regs;
   regs.ax = 15;
@@ -81,8 +80,8 @@ TEST(TouchPanel, ClampsToTheScreenRange) {
   Poll(panel);
 
   SetRange(panel, 0, 799, 0, 599);
-  const Case cases[] = {{900, -5, 799, 0}, {-1, 700, 0, 599}, {400, 300, 400, 300},
-                        {799, 599, 799, 599}};
+  const Case cases[] = {
+      {900, -5, 799, 0}, {-1, 700, 0, 599}, {400, 300, 400, 300}, {799, 599, 799, 599}};
   for (const auto& c : cases) {
     panel.Touch(c.x, c.y);
     EXPECT_EQ(Poll(panel), (Reading{1, c.want_x, c.want_y, 0})) << c.x << "," << c.y;
