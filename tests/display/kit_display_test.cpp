@@ -23,7 +23,7 @@ namespace {
 
 std::string BuildPath(const std::string& name) {
   const char* dir = std::getenv("QOR_BUILD_DIR");
-  return dir ? std::string(dir) + "/" + name : name;
+  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {

@@ -60,5 +60,5 @@ class KitTest : public ::testing::Test {
 // directory, where CTest runs the tests.
 inline std::string BuildPath(const std::string& name) {
   const char* dir = std::getenv("QOR_BUILD_DIR");
-  return dir ? std::string(dir) + "/" + name : name;
+  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
 }

@@ -74,6 +74,24 @@ TEST_F(KitTest, DottedLineDrawsEveryOtherPixel) {
   }
 }
 
+TEST_F(KitTest, LinesAndOutlinesUseThePenPattern) {
+  Clear(0);
+  KitPenColor(15);
+  KitBackColor(1);
+  KitPenPattern(2);
+  Line(10, 10, 40, 10);
+  KitFrameRect(Box(10, 20, 40, 30));
+  for (int x = 10; x <= 40; ++x) {
+    EXPECT_EQ(PixelAt(x, 10), PatternBit(2, x, 10) ? 15 : 1) << x;
+    EXPECT_EQ(PixelAt(x, 30), PatternBit(2, x, 30) ? 15 : 1) << x;
+  }
+  // Pixels are the plain pen colour.
+  KitSetPixel(50, 50);
+  KitSetPixel(51, 50);
+  EXPECT_EQ(PixelAt(50, 50), 15);
+  EXPECT_EQ(PixelAt(51, 50), 15);
+}
+
 TEST_F(KitTest, PenOfSizeNDrawsNByNSquares) {
   Clear(0);
   KitPenColor(14);
