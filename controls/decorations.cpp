@@ -64,6 +64,7 @@ int16_t TITLE_BAR::HandleEvent(EVENT& event) {
       // follows the pointer from there. A release over the bar does nothing.
       if (event.value == 1) {
         event.code = EV_DRAG_WINDOW;
+        event.target_id = ID_KERNEL;  // already so for a pointer event; the drag is the kernel's
         event.window = window;
         the_kernel->PostEvent(event);
       }

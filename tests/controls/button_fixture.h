@@ -62,6 +62,7 @@ class ButtonTest : public ::testing::Test {
   }
   static EVENT Pointer(uint16_t code, int16_t value, int16_t x, int16_t y) {
     EVENT e;
+    e.target_id = ID_KERNEL;  // as the pointer devices post them
     e.code = code;
     e.value = value;
     e.x = x;
