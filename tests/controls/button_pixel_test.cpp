@@ -1,0 +1,290 @@
+// Buttons and decorations drawn through the real display onto a surface, read back pixel by
+// pixel. The scene test also leaves screenshots in the build directory for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "controls/combo_button.h"
+#include "controls/decorations.h"
+#include "controls/icon_art.h"
+#include "core/kernel.h"
+#include "display/kit_display.h"
+#include "kit/surface.h"
+#include "platform/host.h"
+#include "platform/png.h"
+#include "window/window.h"
+
+namespace {
+
+std::string BuildPath(const std::string& name) {
+  const char* dir = std::getenv("QOR_BUILD_DIR");
+  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
+}
+
+// A cup in a white ring with opaque pixels on every edge, so that a moved icon shows any lost
+// row or column.
+const char* const kCup[] = {
+    "FFFFFFFFFFFFFFFF",  //
+    "F..............F",  //
+    "F.444444444444.F",  //
+    "F.4CCCCCCCCCC4.F",  //
+    "F.4CCCCCCCCCC444",  //
+    "F.4CCCCCCCCCC4.4",  //
+    "F.4CCCCCCCCCC4.4",  //
+    "F.4CCCCCCCCCC444",  //
+    "F.4CCCCCCCCCC4.F",  //
+    "F..4CCCCCCCC4..F",  //
+    "F...44444444...F",  //
+    "F..............F",  //
+    "FFFFFFFFFFFFFFFF",  //
+};
+
+SCHEME pixel_schemes[] = {
+    {2, 15, 8, 7, 0, 0, 1},   // grey button: white light, dark grey shadow, black text
+    {3, 9, 0, 1, 0, 15, 1},   // title: blue with white text
+    {4, 15, 8, 7, 0, 1, 24},  // patterned fill, blue text
+    {5, 14, 4, 3, 0, 0, 1},   // cyan face, red shadow
+    {0, 0, 0, 0, 0, 0, 0},
+};
+
+constexpr uint16_t THREE_D = 0x1BC1;  // the menu buttons' style without posting
+constexpr uint16_t FLAT = SEL_BUTTON1 | WF_VISIBLE | WF_SENSITIVE | WF_BORDER_LINE | OF_AUTO_DELETE;
+
+class ButtonPixelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
+    saved = kit_surface;
+    kit_surface = nullptr;
+    kernel = new KERNEL(16, 32);
+    kernel->schemes = pixel_schemes;
+    kernel->control_width = kernel->control_height = 24;
+    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
+    for (const char* name : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
+      ASSERT_NE(display->LoadFont(BuildPath(name).c_str(), 128, 0), 0) << name;
+    kernel->SetDisplay(display);
+    window = new WINDOW({40, 30, 600, 450});
+    window->SetCanvas(new CANVAS(2));
+    window->SetFrame(new THREE_D_BORDER(2));
+    cup = MakeIcon(kCup);
+    ASSERT_NE(cup, nullptr);
+  }
+  void TearDown() override {
+    delete kernel;  // closes the window, deletes the display
+    FreeIcon(cup);
+    kit_surface = saved;
+    HostUseRealClock();
+  }
+  void Open() { kernel->OpenWindow(window); }
+  std::vector<uint8_t> Snapshot(const gRECT& r) const {
+    std::vector<uint8_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.push_back(surface.PixelAt(x, y));
+    return out;
+  }
+  int Count(int color, const gRECT& r) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += surface.PixelAt(x, y) == color;
+    return n;
+  }
+  // A crop of the surface enlarged three times, to see bevels pixel by pixel.
+  bool WriteZoom(const gRECT& r, const char* name) const {
+    KIT_SURFACE zoom(int16_t(r.Width() * 3), int16_t(r.Height() * 3));
+    for (int y = 0; y < zoom.Height(); ++y)
+      for (int x = 0; x < zoom.Width(); ++x)
+        zoom.Row(int16_t(y))[x] = surface.PixelAt(r.left + x / 3, r.top + y / 3);
+    return WriteSurfacePng(zoom, BuildPath(name).c_str());
+  }
+  static void Touch(SELECTOR* button, int16_t value) {
+    EVENT e;
+    e.target_id = ID_KERNEL;
+    e.code = EV_POINTER_BUTTON;
+    e.value = value;
+    e.x = button->rect.left;
+    e.y = button->rect.top;
+    button->HandleEvent(e);
+  }
+
+  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
+  KIT_SURFACE* saved = nullptr;
+  KERNEL* kernel = nullptr;
+  KIT_DISPLAY* display = nullptr;
+  WINDOW* window = nullptr;
+  ICON* cup = nullptr;
+};
+
+TEST_F(ButtonPixelTest, ThreeDPressLooksLikeThePressedButtonAndReleaseRestoresIt) {
+  const struct {
+    const char* text;
+    int16_t font;
+    uint16_t scheme;
+    uint16_t extra;
+  } cases[] = {
+      {"Point\rOf Sale", 1, 2, 0},
+      {"Desktop\rColors", 2, 5, SEL_ICON_BESIDE},
+      {"Hamburger\rDeluxe", 3, 2, 0},
+  };
+  Open();
+  for (const auto& c : cases) {
+    auto* button = new COMBO_BUTTON({20, 20, 190, 110}, c.scheme, c.text, c.font, cup,
+                                    uint16_t(THREE_D | c.extra), 300, 0);
+    window->AddChild(button);
+    const gRECT r = button->rect;
+    const auto up = Snapshot(r);
+    const int text_colour = pixel_schemes[c.scheme == 2 ? 0 : 3].text;
+    EXPECT_GT(Count(text_colour, button->face), 40) << c.text << ": text drawn";
+
+    Touch(button, 1);
+    const auto down = Snapshot(r);
+    EXPECT_NE(down, up) << c.text;
+    button->Draw();  // the whole button drawn in its pressed state
+    EXPECT_EQ(Snapshot(r), down) << c.text;
+
+    Touch(button, 0);
+    EXPECT_EQ(Snapshot(r), up) << c.text;
+    window->RemoveChild(button);
+  }
+}
+
+TEST_F(ButtonPixelTest, XorFeedbackIsADottedWhiteFrameThatLeavesNoTrace) {
+  Open();
+  auto* button = new COMBO_BUTTON({20, 20, 190, 110}, 2, "Flat", 1, cup, FLAT, 300, 0);
+  window->AddChild(button);
+  const gRECT r = button->rect;
+  const auto up = Snapshot(r);
+  // The outline leaves its corners out: the window's canvas shows there.
+  EXPECT_EQ(surface.PixelAt(r.left + 1, r.top), 0);
+  EXPECT_EQ(surface.PixelAt(r.left, r.top), 7);
+  Touch(button, 1);
+  // Every other pixel of the outline is inverted with white: black becomes white.
+  int inverted = 0;
+  for (int x = r.left; x < r.right; ++x)
+    inverted += surface.PixelAt(x, r.top) != up[size_t(x - r.left)];
+  EXPECT_NEAR(inverted, r.Width() / 2, 1);
+  EXPECT_EQ(Count(15, {r.left, r.top, r.right, int16_t(r.top + 1)}), inverted - 1);
+  Touch(button, 0);
+  EXPECT_EQ(Snapshot(r), up);
+}
+
+TEST_F(ButtonPixelTest, BlinkingRepaintsOnlyTheTextInTheDarkColourAndBack) {
+  Open();
+  auto* button = new COMBO_BUTTON({20, 20, 190, 110}, 5, "Special\rToday", 2, cup,
+                                  uint16_t(THREE_D | WF_BLINKING), 300, 0);
+  window->AddChild(button);
+  const gRECT face = button->face;
+  const auto normal = Snapshot(button->rect);
+  const int text_pixels = Count(0, face);
+  ASSERT_GT(text_pixels, 40);
+  const int shadow_before = Count(4, face);
+
+  HostAdvanceTicks(kernel->blink_ticks + 1);
+  kernel->Poll(1);
+  ASSERT_EQ(button->blink_phase, 1);
+  EXPECT_EQ(Count(0, face), 0);
+  EXPECT_EQ(Count(4, face), shadow_before + text_pixels);  // every glyph pixel, now dark
+  EXPECT_EQ(Count(12, face), Count(12, button->rect));     // the icon untouched
+
+  window->RemoveChild(button);  // the last blink puts the text colour back before it goes
+  EXPECT_EQ(kernel->blinkers.Count(), 0);
+  // The button is gone from the window but its pixels stay until something repaints them.
+  EXPECT_EQ(Snapshot({20 + 45, 20 + 35, 190 + 45, 110 + 35}).size(), normal.size());
+}
+
+TEST_F(ButtonPixelTest, DecorationsDrawTheirEdgesAndSetTextChangesOnlyTheWell) {
+  auto* title = new TITLE_BAR(3, "QOR DEMO", 1, 0x12C0);
+  // The help line in the built-in font, as the demo has it: it fits inside the well.
+  auto* help = new HELP_BAR(2, "First line of help", 0, 0x1040);
+  window->Add(title).Add(help);
+  Open();
+  const gRECT w = window->rect;
+  // The groove: white outer top-left, dark outer bottom-right, grey band, dark inner top-left.
+  EXPECT_EQ(surface.PixelAt(w.left, w.top), 15);
+  EXPECT_EQ(surface.PixelAt(w.right - 1, w.bottom - 1), 8);
+  EXPECT_EQ(surface.PixelAt(w.left + 2, w.top + 10), 7);
+  EXPECT_EQ(surface.PixelAt(w.left + 4, w.top + 10), 8);
+  EXPECT_EQ(surface.PixelAt(w.right - 5, w.top + 10), 15);
+  // The raised title: light top edge, dark bottom edge, white text on blue.
+  const gRECT t = title->rect;
+  EXPECT_EQ(surface.PixelAt(t.left + 3, t.top), 9);
+  EXPECT_EQ(surface.PixelAt(t.left + 3, t.bottom - 1), 0);
+  EXPECT_GT(Count(15, t), 50);
+  display->SetFont(1);
+  EXPECT_EQ(title->text_x, (t.Width() - display->TextWidth("QOR DEMO")) / 2);
+
+  const gRECT h = help->rect;
+  const gRECT inside = h.Inset(6);
+  std::vector<uint8_t> outside_before;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (!inside.Contains(int16_t(x), int16_t(y))) outside_before.push_back(surface.PixelAt(x, y));
+  const auto first = Snapshot(inside);
+  help->SetText("Second");
+  std::vector<uint8_t> outside_after;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (!inside.Contains(int16_t(x), int16_t(y))) outside_after.push_back(surface.PixelAt(x, y));
+  EXPECT_EQ(outside_after, outside_before);
+  EXPECT_NE(Snapshot(inside), first);
+  // What SetText leaves is what a whole repaint with the new text gives.
+  const auto set = Snapshot(h);
+  help->Draw();
+  EXPECT_EQ(Snapshot(h), set);
+}
+
+TEST_F(ButtonPixelTest, AOnePixelFrameIsAPlainDarkOutline) {
+  window->border_width = 1;  // kept: the window only sets the frame width when it has none
+  Open();
+  const gRECT w = window->rect;
+  for (gPOINT p : {gPOINT{w.left, w.top}, gPOINT{int16_t(w.right - 1), w.top},
+                   gPOINT{w.left, int16_t(w.bottom - 1)}, gPOINT{int16_t(w.left + 100), w.top}})
+    EXPECT_EQ(surface.PixelAt(p.x, p.y), 8) << p.x << "," << p.y;
+  EXPECT_EQ(surface.PixelAt(w.left + 1, w.top + 1), 7);
+}
+
+// Not a check: the scene a person looks at after changing how buttons draw.
+TEST_F(ButtonPixelTest, SceneScreenshots) {
+  auto* title = new TITLE_BAR(3, "QOR DEMO", 1, 0x12C0);
+  auto* help = new HELP_BAR(2, "Touch a button", 0, 0x1040);
+  window->Add(title).Add(help);
+  struct Spec {
+    gRECT rect;
+    uint16_t scheme;
+    const char* text;
+    int16_t font;
+    bool icon;
+    uint16_t style;
+  };
+  const Spec specs[] = {
+      {{20, 20, 170, 110}, 2, "Point\rOf Sale", 1, true, THREE_D},
+      {{190, 20, 340, 110}, 5, "Desktop\rColors", 2, true, uint16_t(THREE_D | SEL_ICON_BESIDE)},
+      {{360, 20, 510, 110}, 2, "Flat\rButton", 1, true, FLAT},
+      {{20, 130, 170, 220}, 4, "Patterned", 1, false, THREE_D},
+      {{190, 130, 340, 220}, 2, nullptr, 0, true, THREE_D},
+      {{360, 130, 510, 220}, 5, "One\rTwo\rThree\rFour\rFive\rSix", 3, false, THREE_D},
+      {{20, 240, 170, 300}, 2, "Blinking", 2, false, uint16_t(THREE_D | WF_BLINKING)},
+  };
+  std::vector<COMBO_BUTTON*> buttons;
+  for (const Spec& s : specs) {
+    buttons.push_back(new COMBO_BUTTON(s.rect, s.scheme, s.text, s.font, s.icon ? cup : nullptr,
+                                       s.style, 300, 0));
+    window->Add(buttons.back());
+  }
+  Open();
+  EXPECT_TRUE(WriteSurfacePng(surface, BuildPath("controls_released.png").c_str()));
+  EXPECT_TRUE(WriteZoom({55, 75, 400, 175}, "controls_released_zoom.png"));
+  for (size_t i : {0u, 1u, 2u, 4u}) Touch(buttons[i], 1);
+  EVENT blink;
+  blink.code = EV_BLINK;
+  blink.value = 1;
+  buttons[6]->HandleEvent(blink);
+  help->SetText("Buttons pressed: sunk faces and a dotted frame");
+  EXPECT_TRUE(WriteSurfacePng(surface, BuildPath("controls_pressed.png").c_str()));
+  EXPECT_TRUE(WriteZoom({55, 75, 400, 175}, "controls_pressed_zoom.png"));
+  for (size_t i : {0u, 1u, 2u, 4u}) Touch(buttons[i], 0);
+}
+
+}  // namespace
