@@ -182,6 +182,7 @@ TEST(PickerPaths, JoinPathAndVolumeLabels) {
 }
 
 TEST(PickerItems, ShownNames) {
+  KERNEL kernel(16, 32);  // the items look their schemes up
   struct Case {
     int16_t kind;
     const char* text;
