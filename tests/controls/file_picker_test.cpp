@@ -11,6 +11,7 @@
 #include "controls/combo_button.h"
 #include "core/kernel.h"
 #include "platform/directory.h"
+#include "platform/host.h"
 #include "tests/support/recording_display.h"
 #include "window/window.h"
 
@@ -75,6 +76,7 @@ class PickerTest : public ::testing::Test {
   }
   void TearDown() override {
     delete kernel;
+    HostUseRealClock();
     ResetDrives();
     std::error_code ignored;
     fs::remove_all(root, ignored);
@@ -129,6 +131,21 @@ class PickerTest : public ::testing::Test {
     kernel->Post(EV_QUIT, 0);
     kernel->Run();
     kernel->quit = 0;
+  }
+
+  // A finger pressed and lifted at a screen point, through the kernel's routing.
+  void Tap(int16_t x, int16_t y) {
+    for (int16_t down : {1, 0}) {
+      EVENT touch;
+      touch.target_id = ID_KERNEL;
+      touch.code = EV_POINTER_BUTTON;
+      touch.value = down;
+      touch.aux = down;
+      touch.x = x;
+      touch.y = y;
+      kernel->PostEvent(touch);
+      Settle();
+    }
   }
 
   std::string root;
@@ -299,6 +316,29 @@ TEST_F(PickerTest, PressingEntries) {
   stray.value = 2;
   EXPECT_EQ(picker->HandleEvent(stray), 1);
   EXPECT_EQ(window->reports.size(), 2u);
+}
+
+TEST_F(PickerTest, TouchesOnTheList) {
+  HostUseVirtualClock(12, 0, 0, 2026, 1, 21);  // no time passes between the taps
+  Open("");
+  // The picker's client area starts at (11, 11), the list's rows at (13, 48), 16 pixels each;
+  // main.c is the sixth entry.
+  const gRECT row = Entry("main.c")->rect;
+  EXPECT_EQ(row.top, 48 + 5 * 16);
+  Tap(40, int16_t(row.top + 8));
+  Tap(40, int16_t(row.top + 8));
+  EXPECT_EQ(window->reports, (Strings{Report(EV_FILE_PICKED, 1, "C:\\WORK\\main.c"),
+                                      Report(EV_FILE_PICKED, 2, "C:\\WORK\\main.c")}));
+  EXPECT_STREQ(picker->file_name, "main.c");
+  EXPECT_STREQ(picker->name_field->text, "main.c");
+  // A double tap on SRC\ moves into it while the list is still handling the tap.
+  window->reports.clear();
+  const int16_t src = Entry("SRC\\")->rect.top;
+  Tap(40, int16_t(src + 8));
+  Tap(40, int16_t(src + 8));
+  EXPECT_EQ(window->reports, (Strings{Report(EV_DIR_PICKED, 1, "C:\\WORK\\SRC\\"),
+                                      Report(EV_DIR_OPENED, 2, "C:\\WORK\\SRC\\")}));
+  EXPECT_EQ(Entries(picker->list), (Strings{"0 \\", "4 \\WORK", "8 \\SRC", "12 a.c", "12 b.h"}));
 }
 
 TEST_F(PickerTest, PatternTypedIntoTheFieldTakesEffectOnTheNextOpen) {
