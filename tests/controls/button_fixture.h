@@ -46,7 +46,9 @@ class ButtonTest : public ::testing::Test {
     window = new COMMAND_WINDOW({100, 50, 500, 350});
   }
   void TearDown() override {
-    delete kernel;  // closes the window and deletes it with everything inside
+    const bool opened = kernel->windows.Find(window);
+    delete kernel;  // closes an opened window and deletes it with everything inside
+    if (!opened) delete window;
     HostUseRealClock();
   }
   // Opens the window with the given children built in, as a window's constructor would.
