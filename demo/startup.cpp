@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/kernel.h"
+#include "demo/main_window.h"
 #include "display/kit_display.h"
 #include "input/elodev.h"
 #include "input/keyboard.h"
@@ -17,6 +18,8 @@
 #include "platform/recorder.h"
 #include "platform/script.h"
 #include "platform/touch.h"
+#include "saver/screen_saver.h"
+#include "saver/starfield.h"
 #include "window/window.h"
 
 SCHEME demo_schemes[24] = {
@@ -159,17 +162,19 @@ int StartUp(int argc, char** argv, QOR_PROGRAM& program) {
   // Polling order: pointer, keyboard, timer, then the point-of-sale managers (to be added here).
   kernel->AddDevice(mouse).AddDevice(keyboard).AddDevice(timer);
 
-  // The screen saver is made and added here, as the last device, once it exists.
+  // The screen saver, the last device: a minute without input brings up the star field. The
+  // star field is made only when the saver itself could be.
+  kernel->AddDevice(new (std::nothrow) SCREEN_SAVER(60, new (std::nothrow) STARFIELD(50, 25)));
 
   // The desktop: the background window under everything, painted with scheme 11's pattern.
   demo_desktop = new WINDOW;
   demo_desktop->flags = DESKTOP_FLAGS;
   demo_desktop->scheme = kernel->GetScheme(DESKTOP_SCHEME);
 
-  // The demonstration's MAIN_WINDOW is made here, once it exists.
+  auto* main_window = new (std::nothrow) MAIN_WINDOW;
 
   kernel->OpenWindow(demo_desktop);
-  // The MAIN_WINDOW opens here, above the desktop.
+  kernel->OpenWindow(main_window);
 
   program.kernel = kernel;
   program.display = display;
