@@ -286,6 +286,33 @@ TEST_F(PickerTest, StartPathWithPatternAndTheRoot) {
   EXPECT_EQ(Entries(picker->list), (Strings{"0 \\", "4 DATA\\", "4 WORK\\"}));
 }
 
+TEST_F(PickerTest, StartPaths) {
+  struct Case {
+    std::string start;
+    std::string path;
+    const char* pattern;
+    const char* file_name;
+  };
+  const Case cases[] = {
+      // A relative directory is dropped for the current one; the pattern stays.
+      {"SRC\\*.C", "C:\\WORK\\*.C", "*.C", "*.C"},
+      // A name too long for a pattern lists everything; the field still shows it.
+      {"C:\\DATA\\averylongname.txt", "C:\\DATA\\averylongname.txt", "*.*", "averylongname.txt"},
+      {"C:\\DATA\\" + std::string(30, 'n'), "C:\\DATA\\" + std::string(30, 'n'), "*.*", "*.*"},
+      // A path longer than 79 characters is taken as none.
+      {"C:\\" + std::string(80, 'x'), "C:\\WORK\\*.*", "*.*", "*.*"},
+      {"README", "C:\\WORK\\README.*", "README.*", "README.*"},
+  };
+  for (const auto& c : cases) {
+    gRECT area{0, 0, 0, 0};
+    PICK_FILE made(area, c.start.c_str(), 1, 0x0AC0, 6, 0x1041, 7, 0x1CC1, 8, 0x1CC0, 10, 0x18C0, 4,
+                   9, 0, 16);
+    EXPECT_EQ(made.path, c.path) << c.start;
+    EXPECT_STREQ(made.pattern, c.pattern) << c.start;
+    EXPECT_STREQ(made.file_name, c.file_name) << c.start;
+  }
+}
+
 TEST_F(PickerTest, PressingEntries) {
   Open("");
   // A single press on a file fills the field; the second press of a double press does not.
