@@ -81,6 +81,8 @@ class ListFixture : public ::testing::Test {
     window->scheme = kernel->GetScheme(2);
   }
   void TearDown() override {
+    // A window never opened is ours to delete; an open one goes with the kernel.
+    if (window && !kernel->windows.Find(window)) delete window;
     delete kernel;  // closes the window and deletes it with everything inside
     HostUseRealClock();
   }
