@@ -11,9 +11,9 @@
 
 namespace {
 
-// Search specifications may run past a path's 79 characters by the pattern's length: they only
+// Search paths may run past a path's 79 characters by the pattern's length: they only
 // go to the directory search, never into an entry.
-constexpr size_t SPEC_SIZE = PICK_PATH_SIZE + PICK_PATTERN_SIZE;
+constexpr size_t SEARCH_PATH_SIZE = PICK_PATH_SIZE + PICK_PATTERN_SIZE;
 
 // Options of the lists' scroll bars: vertical, docked.
 constexpr uint16_t PICK_BAR_OPTIONS = SB_VERTICAL | SB_ATTACH;
@@ -60,11 +60,11 @@ int16_t VolumeLabel(int16_t drive, char* dest) {
   } else {
     return 0;
   }
-  char spec[] = "A:\\*.*";
-  spec[0] = letter;
+  char search_path[] = "A:\\*.*";
+  search_path[0] = letter;
   DOS_SEARCH search;
   DOS_ENTRY entry;
-  if (!search.FindFirst(spec, DOS_ATTR_VOLUME, &entry)) return 0;
+  if (!search.FindFirst(search_path, DOS_ATTR_VOLUME, &entry)) return 0;
   // DOS keeps a label as an 8.3 name; the dot it places after the eighth character goes.
   size_t out = 0;
   for (size_t i = 0; entry.name[i] && out < size_t(DOS_LABEL_MAX); ++i) {
@@ -265,10 +265,10 @@ void PICK_FILE::ReadDirectory() {
 
   DOS_SEARCH search;
   DOS_ENTRY entry;
-  char spec[SPEC_SIZE];
+  char search_path[SEARCH_PATH_SIZE];
   // Subdirectories, each with its closing backslash; one whose text would not fit is left out.
-  if (JoinPath(path, "*.*", spec, sizeof spec)) {
-    for (int16_t more = search.FindFirst(spec, DOS_ATTR_DIRECTORY, &entry); more;
+  if (JoinPath(path, "*.*", search_path, sizeof search_path)) {
+    for (int16_t more = search.FindFirst(search_path, DOS_ATTR_DIRECTORY, &entry); more;
          more = search.FindNext(&entry)) {
       if (entry.attribute != DOS_ATTR_DIRECTORY || entry.name[0] == '.') continue;
       if (!JoinPath(path, entry.name, text, sizeof text - 1)) continue;
@@ -277,8 +277,8 @@ void PICK_FILE::ReadDirectory() {
     }
   }
   // Files matching the pattern.
-  if (JoinPath(path, pattern, spec, sizeof spec)) {
-    for (int16_t more = search.FindFirst(spec, DOS_ATTR_ARCHIVE, &entry); more;
+  if (JoinPath(path, pattern, search_path, sizeof search_path)) {
+    for (int16_t more = search.FindFirst(search_path, DOS_ATTR_ARCHIVE, &entry); more;
          more = search.FindNext(&entry)) {
       if (!JoinPath(path, entry.name, text, sizeof text)) continue;
       AddEntry(indent, entry.attribute, text);

@@ -364,14 +364,14 @@ int16_t DosSplitPath(const char* path, DOS_PATH_PARTS* parts) {
   return 1;
 }
 
-int16_t DOS_SEARCH::FindFirst(const char* spec, uint8_t attributes, DOS_ENTRY* entry) {
+int16_t DOS_SEARCH::FindFirst(const char* search_path, uint8_t attributes, DOS_ENTRY* entry) {
   found.clear();
   next = 0;
-  if (!spec) return 0;
+  if (!search_path) return 0;
   try {
     if (attributes & DOS_ATTR_VOLUME) {
       int16_t drive = State().current;
-      if (spec[0] && spec[1] == ':') drive = DriveFromLetter(spec[0]);
+      if (search_path[0] && search_path[1] == ':') drive = DriveFromLetter(search_path[0]);
       DRIVE* d = Mapped(drive);
       if (!d || !IsHostDirectory(d->host)) return 0;
       std::string label = LabelOf(*d);
@@ -384,12 +384,13 @@ int16_t DOS_SEARCH::FindFirst(const char* spec, uint8_t attributes, DOS_ENTRY* e
 
     // The directory part ends at the last separator, or after the drive's colon.
     const char* last = nullptr;
-    for (const char* p = spec; *p; ++p) {
+    for (const char* p = search_path; *p; ++p) {
       if (IsSeparator(*p)) last = p;
     }
-    const char* pattern = last ? last + 1 : (spec[0] && spec[1] == ':' ? spec + 2 : spec);
+    const char* pattern =
+        last ? last + 1 : (search_path[0] && search_path[1] == ':' ? search_path + 2 : search_path);
     if (!*pattern) return 0;
-    std::string dir(spec, size_t(pattern - spec));
+    std::string dir(search_path, size_t(pattern - search_path));
     if (dir.empty()) dir = ".";
     int16_t drive;
     std::vector<std::string> parts;

@@ -108,9 +108,9 @@ struct DOS_ENTRY {
 // drive's volume label, as an 8.3 name ("DATADISK.01" for DATADISK01).
 class DOS_SEARCH {
  public:
-  // Reads the directory of `spec` ("C:\WORK\*.TXT") and gives its first matching entry.
+  // Reads the directory of `search_path` ("C:\WORK\*.TXT") and gives its first matching entry.
   // Returns 1, or 0 when nothing matches or the directory cannot be read.
-  int16_t FindFirst(const char* spec, uint8_t attributes, DOS_ENTRY* entry);
+  int16_t FindFirst(const char* search_path, uint8_t attributes, DOS_ENTRY* entry);
   // The next entry of the search. Returns 1, or 0 after the last one.
   int16_t FindNext(DOS_ENTRY* entry);
   // Number of entries the last FindFirst found.
