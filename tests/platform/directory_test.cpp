@@ -40,11 +40,11 @@ class DirectoryTest : public ::testing::Test {
   void Dir(const std::string& path) { fs::create_directories(root + "/" + path); }
 
   // Every entry of a search, as "name:attribute".
-  std::vector<std::string> Search(const char* spec, uint8_t attributes) {
+  std::vector<std::string> Search(const char* search_path, uint8_t attributes) {
     std::vector<std::string> names;
     DOS_SEARCH search;
     DOS_ENTRY entry;
-    for (int16_t more = search.FindFirst(spec, attributes, &entry); more;
+    for (int16_t more = search.FindFirst(search_path, attributes, &entry); more;
          more = search.FindNext(&entry)) {
       char attr[8];
       snprintf(attr, sizeof attr, ":%02X", entry.attribute);
