@@ -45,6 +45,8 @@ class CLOCK : public BUTTON {
   CLOCK(const gRECT& rect, uint16_t scheme_id, int16_t font, uint16_t clock_style, uint16_t style);
   // A clock deleted without being detached still gives back its timer.
   ~CLOCK() override;
+  CLOCK(const CLOCK&) = delete;
+  CLOCK& operator=(const CLOCK&) = delete;
 
   int16_t HandleEvent(EVENT& event) override;
   void Draw() override;

@@ -38,6 +38,9 @@ class DIR_ITEM : public WINDOW_OBJECT {
  public:
   // Copies at most 79 characters of the text.
   DIR_ITEM(uint16_t scheme_id, int16_t indent, int16_t kind, const char* text, int16_t font);
+  // `name` points into the item's own text.
+  DIR_ITEM(const DIR_ITEM&) = delete;
+  DIR_ITEM& operator=(const DIR_ITEM&) = delete;
 
   int16_t HandleEvent(EVENT& event) override;
   void Draw() override;
