@@ -9,8 +9,8 @@
 
 namespace {
 
-SCHEME test_schemes[] = {{1, 11, 8, 1, 0, 0, 1}, {2, 12, 9, 2, 0, 0, 1}, {3, 13, 10, 3, 0, 0, 1},
-                         {0, 0, 0, 0, 0, 0, 0}};
+SCHEME test_schemes[] = {
+    {1, 11, 8, 1, 0, 0, 1}, {2, 12, 9, 2, 0, 0, 1}, {3, 13, 10, 3, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0}};
 
 class GroupTest : public ::testing::Test {
  protected:
@@ -97,9 +97,9 @@ TEST_F(GroupTest, ASunkenBorderIsOnePixelAndMovesTheChildrenIn) {
   display->Reset();
   group.Draw();
   EXPECT_EQ(display->Calls("DrawBevel"), 1);
-  EXPECT_EQ(display->PixelAt(100, 100), 8);  // sunken: dark at top and left
+  EXPECT_EQ(display->PixelAt(100, 100), 8);   // sunken: dark at top and left
   EXPECT_EQ(display->PixelAt(199, 149), 11);  // light at right and bottom
-  EXPECT_EQ(display->PixelAt(150, 130), 1);  // opaque fill
+  EXPECT_EQ(display->PixelAt(150, 130), 1);   // opaque fill
   // Line border: a frame in the light colour.
   GROUP lined({0, 0, 20, 20});
   lined.flags |= WF_BORDER_LINE;
@@ -186,8 +186,8 @@ TEST_F(GroupTest, DestroyingAGroupDeletesOwnedChildrenAndUnlinksTheRest) {
 
 TEST_F(GroupTest, PointerSearchTakesTheFirstSensitiveChildUnderThePoint) {
   GROUP group({0, 0, 100, 100});
-  auto* off = new PROBE("off", {0, 0, 50, 50}, WF_VISIBLE);  // not sensitive
-  auto* hidden = new PROBE("hidden", {0, 0, 50, 50}, WF_SENSITIVE);
+  auto* off = new PROBE("off", {0, 0, 50, 50}, WF_VISIBLE | OF_AUTO_DELETE);  // not sensitive
+  auto* hidden = new PROBE("hidden", {0, 0, 50, 50}, WF_SENSITIVE | OF_AUTO_DELETE);
   auto* under = new PROBE("under", {0, 0, 50, 50});
   group.Add(off).Add(hidden).Add(under);
   Send(&group, EV_ATTACH);
@@ -203,8 +203,8 @@ TEST_F(GroupTest, PointerSearchTakesTheFirstSensitiveChildUnderThePoint) {
   redraw.code = EV_REDRAW;
   redraw.rect = {0, 0, 100, 100};
   group.HandleEvent(redraw);
-  EXPECT_EQ(probe_log, (std::vector<std::string>{"off draw", "under draw", "off REDRAW",
-                                                  "off draw", "under REDRAW", "under draw"}));
+  EXPECT_EQ(probe_log, (std::vector<std::string>{"off draw", "under draw", "off REDRAW", "off draw",
+                                                 "under REDRAW", "under draw"}));
   // Only the first candidate is asked, even when it ignores the event, and a child that ignores
   // it is not captured: the next event searches again.
   hidden->answer = PR_IGNORED;
@@ -391,7 +391,7 @@ TEST_F(GroupTest, DumpListsTheStackBottomFirstWithDepthTextAndHiddenMarks) {
   auto* label = new PROBE("label", {10, 10, -50, -20});
   label->text = "Total \"12\"";
   auto* inner = new GROUP({10, 40, -100, -50});
-  auto* hidden = new PROBE("hidden", {0, 0, -5, -5}, WF_SENSITIVE);
+  auto* hidden = new PROBE("hidden", {0, 0, -5, -5}, WF_SENSITIVE | OF_AUTO_DELETE);
   inner->Add(hidden);
   w->Add(label).Add(inner);
   kernel->OpenWindow(w);
