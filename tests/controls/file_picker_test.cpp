@@ -125,12 +125,11 @@ class PickerTest : public ::testing::Test {
     event.window = reinterpret_cast<WINDOW*>(item);
     picker->HandleEvent(event);
   }
-  // Runs the loop until it has nothing left to do.
+  // Polls until a pass finds nothing to do: every queued event is delivered, and every event
+  // those post.
   void Settle() {
-    kernel->quit = 0;
-    kernel->Post(EV_QUIT, 0);
-    kernel->Run();
-    kernel->quit = 0;
+    for (int pass = 0; pass < 1000 && kernel->Poll(1); ++pass) {
+    }
   }
 
   // A finger pressed and lifted at a screen point, through the kernel's routing.
