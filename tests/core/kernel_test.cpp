@@ -415,11 +415,22 @@ TEST_F(KernelTest, RunWaitsOnlyWhenAPassFoundNothingAndKeepsTheOrder) {
   kernel->PlaceCaret(0, 10, 0);
   kernel->Run();
   // Polls 3 and 4 are busy, so the pass after them (5) ends its iteration without a wait; the
-  // quit posted in poll 8 is dispatched in that pass, which asks for one more (9).
-  EXPECT_EQ(probe_log, (std::vector<std::string>{"d poll", "idle", "d poll", "idle", "d poll",
-                                                 "d poll", "d poll", "d poll", "idle", "d poll",
-                                                 "idle", "d poll", "d poll"}));
+  // quit posted in poll 8 is dispatched in that pass, the last one.
+  EXPECT_EQ(probe_log,
+            (std::vector<std::string>{"d poll", "idle", "d poll", "idle", "d poll", "d poll",
+                                      "d poll", "d poll", "idle", "d poll", "idle", "d poll"}));
   for (int32_t t : waits) EXPECT_EQ(t, 1);
+}
+
+TEST_F(KernelTest, RunEndsAfterQuitEvenWhileADeviceKeepsEveryPassBusy) {
+  auto* finger = new PROBE_DEVICE("f", 1);
+  finger->on_poll = [&] {
+    if (finger->polls == 5) kernel->Post(EV_QUIT, 0);
+    return POLL_ACTIVITY;  // a held finger reports on every poll
+  };
+  kernel->AddDevice(finger);
+  EXPECT_EQ(kernel->Run(), 0);
+  EXPECT_EQ(finger->polls, 5);
 }
 
 TEST_F(KernelTest, RunWithAModalWindowReturnsWhenItLeavesTheTop) {
