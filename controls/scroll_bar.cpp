@@ -342,8 +342,13 @@ void SCROLL_BAR::Drag(const EVENT& event) {
     MoveThumb(int16_t(move), 0);
 }
 
+bool SCROLL_BAR::OverlapsMoreButton(const gRECT& place) const {
+  return Horizontal() ? place.right > track.right : place.bottom > track.bottom;
+}
+
 void SCROLL_BAR::MoveThumb(int16_t dx, int16_t dy) {
   if (dx == 0 && dy == 0) return;
+  const gRECT before = thumb->rect;
   if (the_display && (thumb->flags & WF_VISIBLE)) {
     // The pixels move inside the span of the old and the new place together, so the whole
     // thumb arrives and only the strip it left is filled with the track's background.
@@ -359,6 +364,11 @@ void SCROLL_BAR::MoveThumb(int16_t dx, int16_t dy) {
   move.x = dx;
   move.y = dy;
   thumb->HandleEvent(move);
+  // A thumb on the last page reaches one pixel into the far arrow's edge; leaving, it would take
+  // that edge along.
+  if (the_display && (thumb->flags & WF_VISIBLE) && OverlapsMoreButton(before) &&
+      (more_button->flags & WF_VISIBLE))
+    more_button->Draw();
 }
 
 int16_t SCROLL_BAR::HandleEvent(EVENT& event) {
@@ -423,6 +433,7 @@ int16_t SCROLL_BAR::HandleEvent(EVENT& event) {
       const bool draw = event.code == EV_RANGE_V_DRAW || event.code == EV_RANGE_H_DRAW;
       if (draw && attached && the_display && !(thumb->rect == before)) {
         the_display->FillRect(track, scheme);
+        if (OverlapsMoreButton(before) && (more_button->flags & WF_VISIBLE)) more_button->Draw();
         if (total > shown) thumb->Draw();
       }
       return 1;

@@ -69,6 +69,8 @@ class SCROLL_BAR : public GROUP {
   void Step(const EVENT& event);
   void Drag(const EVENT& event);
   void MoveThumb(int16_t dx, int16_t dy);
+  // Whether a thumb at `place` reaches past the track into the far arrow (the last page does).
+  bool OverlapsMoreButton(const gRECT& place) const;
   void Notify(uint16_t code, int16_t value);
 
   int16_t attached = 0;  // the track and the thumb exist only after the first EV_ATTACH

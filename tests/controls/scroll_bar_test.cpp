@@ -225,6 +225,27 @@ TEST_F(ScrollBarTest, RangeNoticesRepaintOnlyAMovedThumbOfTheirOrientation) {
   EXPECT_EQ(display->PixelAt(417, 266), 6);
 }
 
+TEST_F(ScrollBarTest, ALastPageThumbGivesTheArrowItsEdgeBackWhenItLeaves) {
+  SCROLL_BAR* b = OpenBar(0, 16, 6);
+  auto range = [&](int16_t first) {
+    EVENT e = Code(EV_RANGE_V_DRAW);
+    e.x = first, e.y = 16, e.aux = 6;
+    b->HandleEvent(e);
+  };
+  range(10);  // the last page: the thumb reaches one row into the down arrow
+  ASSERT_EQ(b->thumb->rect.bottom, b->track.bottom + 1);
+  EXPECT_EQ(display->PixelAt(417, 267), 8);  // the thumb's shadow over the arrow's edge
+
+  Tap(b, b->less_button);  // position 9: the thumb moves up by stepping
+  EXPECT_EQ(b->thumb_pos, 68);
+  EXPECT_EQ(display->PixelAt(417, 267), 15);  // the arrow's raised edge again
+  EXPECT_EQ(display->PixelAt(417, 266), 6);
+
+  range(10);
+  range(0);  // and when a range notice moves it away
+  EXPECT_EQ(display->PixelAt(417, 267), 15);
+}
+
 TEST_F(ScrollBarTest, DockedBarsTakeTheirStripAndFollowTheParent) {
   auto* group = new GROUP({100, 100, 300, 300});
   group->flags |= WF_BORDER_LINE;
