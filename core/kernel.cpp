@@ -110,7 +110,9 @@ int16_t KERNEL::Run(WINDOW* modal) {
   now = last_activity = HostTicks();
   while (!quit) {
     int16_t active = 0;
-    while (Poll(1)) active = 1;
+    // The passes end with the one that set quit: a finger held on the touch screen reports on
+    // every poll and so keeps every pass busy, and must not keep the program from ending.
+    while (!quit && Poll(1)) active = 1;
     EVENT event;
     const int16_t deferred = deferred_queue.Get(event);
     if (deferred) Deliver(event, 1);
