@@ -34,22 +34,23 @@ bool SCRIPT_RECORDER::Open(const std::string& to, std::string& error) {
     error = "-record: cannot create \"" + path + "\": " + std::strerror(errno);
     return false;
   }
-  // A replay started at this whole second sees every input at the tick of day it came in: the
-  // first wait also covers the part of the second already gone.
-  const WALL_TIME t = HostTime();
-  last_ticks = TicksAtSecond(t);
-  std::fprintf(file,
-               "# Input recorded from %04d-%02d-%02d %02d:%02d:%02d. Replay it with\n"
-               "#   qordemo -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d "
-               "MOUSE=ELO\n",
-               t.year, t.month, t.day, t.hour, t.minute, t.second, t.hour, t.minute, t.second,
-               t.year, t.month, t.day);
   return true;
 }
 
 void SCRIPT_RECORDER::Install() {
   if (installed || !file) return;
   if (active) active->Uninstall();
+  // A replay started at this whole second sees every input at the tick of day it came in: the
+  // first wait also covers the part of the second already gone.
+  const WALL_TIME t = HostTime();
+  last_ticks = TicksAtSecond(t);
+  if (std::fprintf(file,
+                   "# Input recorded from %04d-%02d-%02d %02d:%02d:%02d. Replay it with\n"
+                   "#   qordemo -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d "
+                   "MOUSE=ELO\n",
+                   t.year, t.month, t.day, t.hour, t.minute, t.second, t.hour, t.minute, t.second,
+                   t.year, t.month, t.day) < 0)
+    failed = true;
   previous = host_input_hook;
   host_input_hook = &SCRIPT_RECORDER::InputHook;
   active = this;

@@ -17,10 +17,10 @@ class SCRIPT_RECORDER {
   SCRIPT_RECORDER(const SCRIPT_RECORDER&) = delete;
   SCRIPT_RECORDER& operator=(const SCRIPT_RECORDER&) = delete;
 
-  // Creates the file and writes its heading, which names the -time and -date the replay starts
-  // from; false with one message in `error` when the file cannot be created.
+  // Creates the file; false with one message in `error` when it cannot be created.
   bool Open(const std::string& path, std::string& error);
-  // Receives the backend's host input from now on; one recorder at a time.
+  // Writes the heading, which names the -time and -date a replay starts from (the clock's time
+  // now), and receives the backend's host input from now on; one recorder at a time.
   void Install();
   void Uninstall();
   // Writes the wait up to now and closes the file; false (with a message on standard error)

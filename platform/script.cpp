@@ -19,6 +19,7 @@
 #include "platform/key_buffer.h"
 #include "platform/png.h"
 #include "platform/touch.h"
+#include "saver/screen_saver.h"
 #include "window/dump.h"
 
 SCRIPT_RUNNER* SCRIPT_RUNNER::active = nullptr;
@@ -468,6 +469,13 @@ int32_t SCRIPT_RUNNER::QuietTicks() const {
       // Above 0 the touch device reports only what the panel says; at 0 or below a change may
       // wait for its interval to pass.
       if (touch->report_interval <= 0) quiet = 1;
+    } else if (auto* saver = dynamic_cast<SCREEN_SAVER*>(d)) {
+      // Waiting, it starts once the idle time is above its timeout; showing, it steps its window
+      // once a pass, and a pass a tick is what the animation is timed by.
+      if (saver->active)
+        quiet = 1;
+      else
+        quiet = std::min(quiet, saver->timeout + 1 - Elapsed(now, saver->idle_since));
     } else if (!dynamic_cast<KEYBOARD*>(d) && !dynamic_cast<MOUSE_DEVICE*>(d)) {
       quiet = 1;
     }
