@@ -1,0 +1,128 @@
+#pragma once
+// Helpers for the program's tests: argument lists for the in-process start-up, a scratch
+// directory, a window that keeps what reaches it, and runs of the real qordemo binary.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/kernel.h"
+#include "display/display_device.h"
+#include "window/window.h"
+
+namespace fs = std::filesystem;
+
+// An argv the start-up may keep pointers into; the strings stay put while the object lives.
+class ARGS {
+ public:
+  ARGS(std::initializer_list<std::string> list) : ARGS(std::vector<std::string>(list)) {}
+  explicit ARGS(std::vector<std::string> list) : strings(std::move(list)) {
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(strings.size()); }
+  char** argv() { return pointers.data(); }
+  const std::string& operator[](size_t i) const { return strings[i]; }
+
+ private:
+  std::vector<std::string> strings;
+  std::vector<char*> pointers;
+};
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh directory under the system's temporary directory, removed at the end of the test.
+class SCRATCH {
+ public:
+  SCRATCH() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("qor_" + std::string(info->test_suite_name()) + "_" + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~SCRATCH() { fs::remove_all(dir); }
+  fs::path operator/(const std::string& name) const { return dir / name; }
+  fs::path dir;
+};
+
+// A window that keeps the pointer and key events that reach it and shows whether it is pressed.
+class PAD : public WINDOW {
+ public:
+  explicit PAD(const gRECT& r) : WINDOW(r) { flags = WF_DEFAULT; }
+  int16_t HandleEvent(EVENT& event) override {
+    switch (event.code) {
+      case EV_POINTER_BUTTON:
+      case EV_POINTER_MOVE:
+      case EV_POINTER_HOLD:
+        log.push_back(event);
+        ticks.push_back(the_kernel->now);
+        if (event.code == EV_POINTER_BUTTON) {
+          pressed = event.value != 0;
+          Draw();
+        }
+        return pressed ? PR_GRAB : PR_HANDLED;
+      case EV_KEY:
+        text += static_cast<char>(event.y);
+        shifts.push_back(event.shift);
+        return 1;
+      default:
+        return WINDOW::HandleEvent(event);
+    }
+  }
+  void Draw() override {
+    if (!the_display) return;
+    static SCHEME up = {0, 15, 8, 2, 0, 0, 1}, down = {0, 15, 8, 4, 0, 0, 1};
+    the_display->FillRect(rect, pressed ? &down : &up);
+  }
+  int Count(uint16_t code, int16_t value = -1) const {
+    int n = 0;
+    for (const EVENT& e : log) n += e.code == code && (value < 0 || e.value == value);
+    return n;
+  }
+
+  std::vector<EVENT> log;
+  std::vector<int32_t> ticks;
+  std::string text;
+  std::vector<int16_t> shifts;
+  bool pressed = false;
+};
+
+// One run of the real program from the build directory.
+struct PROGRAM_RUN {
+  int status = -1;
+  std::string out, err;
+};
+
+inline PROGRAM_RUN RunProgram(const std::string& arguments, const std::string& environment = "") {
+  static int serial = 0;
+  const fs::path base = fs::temp_directory_path() / ("qor_run_" + std::to_string(++serial));
+  const std::string out = base.string() + ".out", err = base.string() + ".err",
+                    code = base.string() + ".code";
+  const char* build = std::getenv("QOR_BUILD_DIR");
+  const std::string dir = build ? build : ".";
+  const std::string command = "cd '" + dir + "' && " + environment + " ./qordemo " + arguments +
+                              " >'" + out + "' 2>'" + err + "'; echo $? >'" + code + "'";
+  PROGRAM_RUN run;
+  if (std::system(command.c_str()) != 0) return run;
+  run.status = std::stoi(ReadFile(code));
+  run.out = ReadFile(out);
+  run.err = ReadFile(err);
+  fs::remove(out);
+  fs::remove(err);
+  fs::remove(code);
+  return run;
+}
