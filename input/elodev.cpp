@@ -74,9 +74,6 @@ int16_t ELODEV::Poll() {
   EVENT event;
   if (report) {
     const bool held = x == last_x && y == last_y && last_touching != 0 && touching != 0;
-    // The loop polls until a pass finds nothing to do: holds from a finger left on the screen
-    // must not keep a program that is ending from leaving its loop.
-    if (held && the_kernel && the_kernel->quit) return POLL_NOTHING;
     event.code = held ? EV_POINTER_HOLD : EV_POINTER_BUTTON;
     last_report = now;
   } else if (x != last_x && y != last_y) {

@@ -54,8 +54,6 @@ int16_t METAGRAPHICS_MOUSE::Poll() {
   event.target_id = ID_KERNEL;
   event.source = this;
   if (same_place && last_buttons != 0 && buttons != 0) {
-    // A button held at rest must not keep a program that is ending from leaving its loop.
-    if (the_kernel && the_kernel->quit) return POLL_NOTHING;
     // Also a change from one pressed mask to another without movement.
     event.code = EV_POINTER_HOLD;
   } else if (buttons != last_buttons) {
