@@ -18,6 +18,8 @@
 #include "platform/recorder.h"
 #include "platform/script.h"
 #include "platform/touch.h"
+#include "pos/menu_manager.h"
+#include "pos/ticket_manager.h"
 #include "saver/screen_saver.h"
 #include "saver/starfield.h"
 #include "window/window.h"
@@ -155,12 +157,15 @@ int StartUp(int argc, char** argv, QOR_PROGRAM& program) {
   }
   display->mouse = mouse;
 
-  // Application devices. The point-of-sale managers are made first, here, once they exist.
+  // Application devices: the point-of-sale managers first, the ticket's before the menu's.
+  auto* ticket_manager = new (std::nothrow) TICKET_MANAGER;
+  auto* menu_manager = new (std::nothrow) MENU_MANAGER;
   auto* timer = new TIMER;
   auto* keyboard = new KEYBOARD(KEY_ESC);
 
-  // Polling order: pointer, keyboard, timer, then the point-of-sale managers (to be added here).
+  // Polling order: pointer, keyboard, timer, then the point-of-sale managers.
   kernel->AddDevice(mouse).AddDevice(keyboard).AddDevice(timer);
+  kernel->AddDevice(menu_manager).AddDevice(ticket_manager);
 
   // The screen saver, the last device: a minute without input brings up the star field. The
   // star field is made only when the saver itself could be.
