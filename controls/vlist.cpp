@@ -43,7 +43,7 @@ WINDOW_OBJECT* VLIST::ItemAt(int16_t index) {
 
 int16_t VLIST::IndexOf(WINDOW_OBJECT* item) {
   if (!item) return -1;
-  // A list of one million rows is not possible (16-bit counts); a plain walk is fine.
+  // Counts are 16-bit, so a plain walk stays short.
   for (int16_t i = 0; i < items.Count(); ++i)
     if (ItemAt(i) == item) return i;
   return -1;
