@@ -6,23 +6,27 @@
 #include "input/mouse_device.h"
 #include "input/timer.h"
 #include "platform/touch.h"
+#include "pos/menu_manager.h"
+#include "pos/ticket_manager.h"
 #include "saver/screen_saver.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace {
 
 // The kinds of the kernel's devices in polling order: M mouse, E touch screen, K keyboard,
-// T timer, S screen saver, ? anything else.
+// T timer, m and t the point-of-sale menu and ticket managers, S screen saver, ? anything else.
 std::string DeviceKinds(KERNEL& kernel) {
   std::string kinds;
   for (int16_t i = 0; i < kernel.devices.Count(); ++i) {
     EVENT_DEVICE* d = kernel.devices.At(i);
-    kinds += dynamic_cast<MOUSE_DEVICE*>(d)   ? 'M'
-             : dynamic_cast<ELODEV*>(d)       ? 'E'
-             : dynamic_cast<KEYBOARD*>(d)     ? 'K'
-             : dynamic_cast<TIMER*>(d)        ? 'T'
-             : dynamic_cast<SCREEN_SAVER*>(d) ? 'S'
-                                              : '?';
+    kinds += dynamic_cast<MOUSE_DEVICE*>(d)     ? 'M'
+             : dynamic_cast<ELODEV*>(d)         ? 'E'
+             : dynamic_cast<KEYBOARD*>(d)       ? 'K'
+             : dynamic_cast<TIMER*>(d)          ? 'T'
+             : dynamic_cast<MENU_MANAGER*>(d)   ? 'm'
+             : dynamic_cast<TICKET_MANAGER*>(d) ? 't'
+             : dynamic_cast<SCREEN_SAVER*>(d)   ? 'S'
+                                                : '?';
   }
   return kinds;
 }
@@ -35,12 +39,12 @@ TEST(StartUp, PointerDeviceFromTheArguments) {
     const char* kinds;
   };
   Case cases[] = {
-      {{"qordemo", "-headless"}, "KTS"},                 // an argument: no mouse
-      {{"qordemo", "-headless", "mouse=elo"}, "EKTS"},   // any case
-      {{"qordemo", "-headless", "Mouse=Elo1"}, "EKTS"},  // begins with MOUSE=ELO
-      {{"qordemo", "-headless", "kiosk"}, "KTS"},        // any other argument: keyboard only
-      {{"qordemo", "-headless", "XMOUSE=ELO"}, "KTS"},
-      {{"qordemo", "MOUSE=ELO", "-headless", "mouse=ELO"}, "EEKTS"},  // one per argument
+      {{"qordemo", "-headless"}, "KTmtS"},                 // an argument: no mouse
+      {{"qordemo", "-headless", "mouse=elo"}, "EKTmtS"},   // any case
+      {{"qordemo", "-headless", "Mouse=Elo1"}, "EKTmtS"},  // begins with MOUSE=ELO
+      {{"qordemo", "-headless", "kiosk"}, "KTmtS"},        // any other argument: keyboard only
+      {{"qordemo", "-headless", "XMOUSE=ELO"}, "KTmtS"},
+      {{"qordemo", "MOUSE=ELO", "-headless", "mouse=ELO"}, "EEKTmtS"},  // one per argument
   };
   for (Case& c : cases) {
     QOR_PROGRAM program;
@@ -56,7 +60,7 @@ TEST(StartUp, WithoutArgumentsTheMouseIsThePointer) {
   ARGS args{"qordemo"};
   QOR_PROGRAM program;
   ASSERT_EQ(StartUp(args.argc(), args.argv(), program), STARTUP_READY);
-  EXPECT_EQ(DeviceKinds(*program.kernel), "MKTS");
+  EXPECT_EQ(DeviceKinds(*program.kernel), "MKTmtS");
   EXPECT_EQ(program.display->mouse, program.kernel->devices.At(0));
   ShutDown(program);
 }
