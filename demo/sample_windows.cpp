@@ -36,13 +36,4 @@ WINDOW* MakeSampleWindow(int16_t command) {
   }
 }
 
-// The point-of-sale windows are not part of the program yet: the main window's button for them
-// does nothing.
-
-WINDOW* MakePosMenuWindow() {
-  return nullptr;
-}
-
-WINDOW* MakePosTicketWindow() {
-  return nullptr;
-}
+// MakePosMenuWindow and MakePosTicketWindow are the point-of-sale sample's (pos/).

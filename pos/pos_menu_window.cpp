@@ -6,6 +6,7 @@
 #include "controls/combo_button.h"
 #include "core/kernel.h"
 #include "demo/main_window.h"
+#include "demo/sample_windows.h"
 #include "pos/menu_button.h"
 #include "pos/menu_items.h"
 #include "pos/pos_events.h"
@@ -89,4 +90,8 @@ int16_t POS_MENU_WINDOW::HandleEvent(EVENT& event) {
     default:
       return WINDOW::HandleEvent(event);
   }
+}
+
+WINDOW* MakePosMenuWindow() {
+  return new (std::nothrow) POS_MENU_WINDOW;
 }

@@ -24,8 +24,6 @@ class POS_MENU_WINDOW : public WINDOW {
   int16_t saved_control_width;
 };
 
-// The two point-of-sale windows for the main window's "Point\rOf Sale" button, declared with the
-// main window's other window makers. The bar must be made first: it sets the control size the
-// ticket window is laid out with.
-// WINDOW* MakePosMenuWindow();    (demo/sample_windows.h)
-// WINDOW* MakePosTicketWindow();  (demo/sample_windows.h)
+// The main window's "Point\rOf Sale" button makes the two windows through MakePosMenuWindow and
+// MakePosTicketWindow (declared with its other window makers in demo/sample_windows.h), the bar
+// first: it sets the control size the ticket window is laid out with.

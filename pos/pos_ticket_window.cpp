@@ -6,6 +6,7 @@
 #include "controls/label.h"
 #include "controls/scroll_bar.h"
 #include "core/kernel.h"
+#include "demo/sample_windows.h"
 #include "display/display_device.h"
 #include "pos/picture_icon.h"
 #include "pos/pos_events.h"
@@ -283,4 +284,8 @@ int16_t POS_TICKET_WINDOW::HandleEvent(EVENT& event) {
     default:
       return WINDOW::HandleEvent(event);
   }
+}
+
+WINDOW* MakePosTicketWindow() {
+  return new (std::nothrow) POS_TICKET_WINDOW;
 }
