@@ -148,6 +148,9 @@ void BUTTON::SetPressed(int16_t) {
 
 void BUTTON::ShiftFace(int16_t d) {
   if (d == 0) return;
-  const gRECT r = (flags & WF_BORDER_LINE) ? rect.Inset(1) : rect;
+  // Only what lies inside the bevel moves: scrolling the bevel as well would carry its inner
+  // ring into the face, where DrawFrame no longer reaches it after the release.
+  const gRECT outer = (flags & WF_BORDER_LINE) ? rect.Inset(1) : rect;
+  const gRECT r = (flags & WF_BORDER_RAISED) ? outer.Inset(bevel_width) : outer;
   the_display->ScrollRect(r, d, d, scheme);
 }

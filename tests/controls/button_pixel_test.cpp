@@ -150,6 +150,20 @@ TEST_F(ButtonPixelTest, ThreeDPressLooksLikeThePressedButtonAndReleaseRestoresIt
   }
 }
 
+TEST_F(ButtonPixelTest, ABareThreeDButtonReleasedLooksAsBeforeThePress) {
+  Open();
+  for (uint16_t extra : {uint16_t(0), WF_BORDER_LINE}) {
+    auto* button = new BUTTON({20, 20, 120, 70}, 5, uint16_t(THREE_D | extra), 300, 0);
+    window->AddChild(button);
+    const auto up = Snapshot(button->rect);
+    Touch(button, 1);
+    EXPECT_NE(Snapshot(button->rect), up);
+    Touch(button, 0);
+    EXPECT_EQ(Snapshot(button->rect), up) << "border line " << (extra != 0);
+    window->RemoveChild(button);
+  }
+}
+
 TEST_F(ButtonPixelTest, XorFeedbackIsADottedWhiteFrameThatLeavesNoTrace) {
   Open();
   auto* button = new COMBO_BUTTON({20, 20, 190, 110}, 2, "Flat", 1, cup, FLAT, 300, 0);
