@@ -60,7 +60,8 @@ TEST(IdleCpu, AnIdleRunUsesUnderOnePercentOfACore) {
   std::printf("idle run: %.2f s, %ld passes, CPU %.3f%% of one core\n", wall, stopwatch->polls,
               share * 100);
   RecordProperty("idle_cpu_percent", std::to_string(share * 100));
-  EXPECT_GE(wall, seconds);
+  // The stopwatch started a moment before the wall clock here did.
+  EXPECT_GE(wall, seconds - 0.1);
   // At most one pass per tick of waiting, plus the passes that end each wait.
   EXPECT_LT(stopwatch->polls, long(seconds * 18.2 * 3) + 10);
   // The target is 1%; the bound leaves room for a loaded test machine.
