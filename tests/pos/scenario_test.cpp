@@ -1,0 +1,238 @@
+// Whole sales through the real program: qordemo runs headless with a script of touches and keys
+// (tests/pos/scripts), and the test reads the window stack it dumps along the way.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path EnvDir(const char* name) {
+  const char* dir = std::getenv(name);
+  return dir ? fs::path(dir) : fs::current_path();
+}
+
+// One line of a dump: `CLASS left,top,right,bottom "text"`, indented two spaces per depth.
+struct DUMPED {
+  int depth = 0;
+  std::string cls;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::string text;
+  bool hidden = false;
+};
+
+// Undoes the dump's quoting: \" \\ and \xHH.
+std::string Unquote(const std::string& quoted) {
+  std::string out;
+  for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] != '\\') {
+      out += quoted[i];
+    } else if (quoted[i + 1] == 'x') {
+      out += char(std::stoi(quoted.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out += quoted[++i];
+    }
+  }
+  return out;
+}
+
+std::vector<DUMPED> ParseDump(const std::string& text) {
+  std::vector<DUMPED> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    DUMPED d;
+    size_t i = line.find_first_not_of(' ');
+    if (i == std::string::npos) continue;
+    d.depth = int(i / 2);
+    const size_t space = line.find(' ', i);
+    d.cls = line.substr(i, space - i);
+    std::sscanf(line.c_str() + space + 1, "%d,%d,%d,%d", &d.left, &d.top, &d.right, &d.bottom);
+    const size_t quote = line.find('"');
+    const size_t end = line.rfind('"');
+    if (quote != std::string::npos && end > quote)
+      d.text = Unquote(line.substr(quote, end - quote + 1));
+    d.hidden = line.size() >= 7 && line.compare(line.size() - 7, 7, " hidden") == 0;
+    out.push_back(d);
+  }
+  return out;
+}
+
+// The objects of the first window of a class, the window's own line first.
+std::vector<DUMPED> Window(const std::vector<DUMPED>& dump, const std::string& cls) {
+  std::vector<DUMPED> out;
+  for (size_t i = 0; i < dump.size(); ++i) {
+    if (dump[i].depth != 0 || dump[i].cls != cls) continue;
+    out.push_back(dump[i]);
+    for (size_t j = i + 1; j < dump.size() && dump[j].depth > 0; ++j) out.push_back(dump[j]);
+    break;
+  }
+  return out;
+}
+
+int CountWindows(const std::vector<DUMPED>& dump, const std::string& cls) {
+  int n = 0;
+  for (const DUMPED& d : dump) n += d.depth == 0 && d.cls == cls;
+  return n;
+}
+
+std::vector<std::string> TicketLines(const std::vector<DUMPED>& dump) {
+  std::vector<std::string> out;
+  for (const DUMPED& d : Window(dump, "POS_TICKET_WINDOW"))
+    if (d.cls == "TICKET_ITEM") out.push_back(d.text);
+  return out;
+}
+
+// The text of the label that ends at `right` on the row at `top`, in a window of that class.
+std::string LabelAt(const std::vector<DUMPED>& dump, const std::string& window, int right,
+                    int top) {
+  for (const DUMPED& d : Window(dump, window))
+    if ((d.cls == "LABEL" || d.cls == "FIELD") && d.right == right && d.top == top) return d.text;
+  return "(none)";
+}
+
+// The tender panel's figures as a script reads them off the dump: the values end at x 462 on
+// rows 78 (sub-total), 98 (tax), 118 (charge, its order type ends at 400) and 138 (total), and
+// the tendered field ends at 470 on row 168.
+struct FIGURES {
+  std::string subtotal, tax, order_type, charge, total, tendered;
+  bool operator==(const FIGURES&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const FIGURES& f) {
+  return os << f.subtotal << " | " << f.tax << " | " << f.order_type << " " << f.charge << " | "
+            << f.total << " | " << f.tendered;
+}
+
+FIGURES Panel(const std::vector<DUMPED>& dump) {
+  std::string tendered = LabelAt(dump, "POS_MENU", 470, 168);
+  tendered.erase(0, tendered.find_first_not_of(' '));
+  return {LabelAt(dump, "POS_MENU", 462, 78),  LabelAt(dump, "POS_MENU", 462, 98),
+          LabelAt(dump, "POS_MENU", 400, 118), LabelAt(dump, "POS_MENU", 462, 118),
+          LabelAt(dump, "POS_MENU", 462, 138), tendered};
+}
+
+std::string TicketSubtotal(const std::vector<DUMPED>& dump) {
+  return LabelAt(dump, "POS_TICKET_WINDOW", 192, 395);
+}
+
+class PosScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("qor_pos_" + std::string(info->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the script from the build directory (where the fonts are) with its dumps and shots
+  // written to the scratch directory; the exit status.
+  int Run(const std::string& script) {
+    std::istringstream in(Slurp(EnvDir("QOR_SOURCE_DIR") / "tests/pos/scripts" / script));
+    std::ostringstream staged;
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+      if (line.rfind("dump ", 0) == 0 || line.rfind("shot ", 0) == 0)
+        line = line.substr(0, 5) + (dir / line.substr(5)).string();
+      staged << line << '\n';
+      ++lines;
+    }
+    EXPECT_GT(lines, 0) << script;
+    const fs::path file = dir / script;
+    std::ofstream(file) << staged.str();
+    const fs::path build = EnvDir("QOR_BUILD_DIR");
+    const std::string command = "cd '" + build.string() + "' && ./qordemo -headless -script='" +
+                                file.string() + "' MOUSE=ELO >'" + (dir / "out").string() +
+                                "' 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    err = Slurp(dir / "err");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<DUMPED> Dump(const std::string& name) { return ParseDump(Slurp(dir / name)); }
+
+  fs::path dir;
+  std::string err;
+};
+
+using Strings = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(PosScenario, AWholeSaleFromTheMainWindowAndBack) {
+  ASSERT_EQ(Run("sale.script"), 0) << err;
+  EXPECT_EQ(err, "");
+
+  const auto open = Dump("sale_open.txt");
+  EXPECT_EQ(CountWindows(open, "MAIN_WINDOW"), 0);
+  EXPECT_EQ(CountWindows(open, "POS_MENU_WINDOW"), 1);
+  EXPECT_EQ(CountWindows(open, "POS_TICKET_WINDOW"), 1);
+  const auto menu = Window(open, "POS_MENU");
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu[1].cls, "MENU_BUTTON");
+  EXPECT_EQ(menu[1].text, "Double");
+  EXPECT_EQ(TicketSubtotal(open), "0.00");
+
+  const auto ticket = Dump("sale_ticket.txt");
+  EXPECT_EQ(TicketLines(ticket), Strings({"1 Dbl Burger 2.95", "2 X Cheese", "NO Onion",
+                                          "1 Hot Dog 1.25", "1 Lrg RC Cola 1.25"}));
+  EXPECT_EQ(TicketSubtotal(ticket), "5.45");
+
+  EXPECT_EQ(Panel(Dump("sale_panel.txt")),
+            (FIGURES{"5.45", "0.39", "Dining Room:", "0.00", "5.84", "0.00"}));
+  EXPECT_EQ(Panel(Dump("sale_take_out.txt")),
+            (FIGURES{"5.45", "0.39", "Take-Out:", "1.00", "6.84", "0.00"}));
+  // Keypad 1, 0, 0, 0, Back Space, then 5 from the keyboard.
+  EXPECT_EQ(Panel(Dump("sale_tendered.txt")),
+            (FIGURES{"5.45", "0.39", "Delivery:", "2.50", "8.34", "10.05"}));
+  EXPECT_EQ(Panel(Dump("sale_money.txt")).tendered, "30.05");
+
+  const auto paid = Dump("sale_paid.txt");
+  EXPECT_EQ(TicketLines(paid), Strings{});
+  EXPECT_EQ(TicketSubtotal(paid), "0.00");
+  EXPECT_EQ(LabelAt(paid, "POS_MENU", 462, 78), "(none)") << "the sandwich menu again";
+  EXPECT_EQ(Window(paid, "POS_MENU")[1].text, "Double");
+
+  const auto exit = Dump("sale_exit.txt");
+  EXPECT_EQ(CountWindows(exit, "MAIN_WINDOW"), 1);
+  EXPECT_EQ(CountWindows(exit, "POS_MENU_WINDOW"), 0);
+  EXPECT_EQ(CountWindows(exit, "POS_TICKET_WINDOW"), 0);
+  EXPECT_EQ(CountWindows(exit, "POS_MENU"), 0);
+  EXPECT_EQ(exit.size() > 1 ? exit[1].left : 0, 200) << "the main window, centred";
+}
+
+TEST_F(PosScenario, TenderingWithKeysMoneyKeysAndASecondVisit) {
+  ASSERT_EQ(Run("tender.script"), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Panel(Dump("tender_empty.txt")),
+            (FIGURES{"0.00", "0.00", "Dining Room:", "0.00", "0.00", "0.00"}));
+  // Typed with the bar on top, then with the ticket window on top.
+  EXPECT_EQ(Panel(Dump("tender_typed.txt")).tendered, "12.45");
+  EXPECT_EQ(Panel(Dump("tender_fives.txt")).tendered, "10.00");
+  EXPECT_EQ(Panel(Dump("tender_cleared.txt")).tendered, "0.00");
+  EXPECT_EQ(Panel(Dump("tender_twenty.txt")).tendered, "20.00");
+  const auto paid = Dump("tender_paid.txt");
+  EXPECT_EQ(Window(paid, "POS_MENU")[1].text, "Double");
+  const auto again = Dump("tender_again.txt");
+  EXPECT_EQ(TicketLines(again), Strings({"2 Burger 4.50"}));
+  EXPECT_EQ(Panel(again), (FIGURES{"4.50", "0.32", "Dining Room:", "0.00", "4.82", "0.00"}));
+  const auto exit = Dump("tender_exit.txt");
+  EXPECT_EQ(CountWindows(exit, "MAIN_WINDOW"), 1);
+  EXPECT_EQ(exit.size(), Window(exit, "MAIN_WINDOW").size() + 1) << "only the desktop besides";
+}
