@@ -1,0 +1,58 @@
+// A live run in the SDL2 window, driven through a virtual X server with the mouse as the finger
+// (MOUSE=ELO), records its input; the recording replayed headless reaches the same final screen.
+
+#include <regex>
+
+#include "tests/demo/demo_fixture.h"
+
+namespace {
+
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+TEST(LiveRecord, ReplaysToTheSameScreen) {
+  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  SCRATCH scratch;
+  const char* build = std::getenv("QOR_BUILD_DIR");
+  const std::string dir = build ? build : ".";
+  const fs::path record = scratch / "recorded.txt";
+  // Open the Text window with a tap, drag a finger across the desktop, type, then Esc.
+  WriteFile(scratch / "drive.sh",
+            "cd '" + dir +
+                "' || exit 1\n"
+                "./qordemo -sdl -scale=1 -record='" +
+                record.string() + "' -dump='" + (scratch / "live.txt").string() + "' -shot='" +
+                (scratch / "live.png").string() +
+                "' MOUSE=ELO >/dev/null 2>&1 &\n"
+                "pid=$!\n"
+                "for i in $(seq 50); do w=$(xdotool search --pid $pid 2>/dev/null | head -1); "
+                "[ -n \"$w\" ] && break; sleep 0.1; done\n"
+                "[ -n \"$w\" ] || { kill $pid; exit 1; }\n"
+                "sleep 0.5\n"
+                "eval $(xdotool getwindowgeometry --shell $w)\n"
+                "xdotool mousemove $((X+320)) $((Y+196)) click 1; sleep 0.5\n"
+                "xdotool mousemove $((X+100)) $((Y+450)) mousedown 1; sleep 0.2\n"
+                "xdotool mousemove $((X+110)) $((Y+455)); sleep 0.2; xdotool mouseup 1\n"
+                "sleep 0.3; xdotool key a b c; sleep 0.3; xdotool key Escape\n"
+                "wait $pid\n");
+  const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh '" +
+                              (scratch / "drive.sh").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  const std::string recorded = ReadFile(record);
+  ASSERT_NE(recorded.find("touch 320 196"), std::string::npos) << recorded;
+  ASSERT_NE(recorded.find("key Esc"), std::string::npos) << recorded;
+  std::smatch when;
+  ASSERT_TRUE(std::regex_search(recorded, when, std::regex("-time=\\S+ -date=\\S+"))) << recorded;
+
+  const auto replay =
+      RunProgram("-headless MOUSE=ELO " + when.str() + " -script='" + record.string() +
+                 "' -dump='" + (scratch / "replay.txt").string() + "'");
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  const std::string live = ReadFile(scratch / "live.txt");
+  EXPECT_NE(live.find("\"Text Objects\""), std::string::npos) << live;
+  EXPECT_EQ(ReadFile(scratch / "replay.txt"), live);
+}
