@@ -86,7 +86,9 @@ int16_t KERNEL::PostDeferred(const EVENT& event) {
   return deferred_queue.Put(event);
 }
 
-int16_t KERNEL::TakeDeferred(EVENT& event) { return deferred_queue.Get(event); }
+int16_t KERNEL::TakeDeferred(EVENT& event) {
+  return deferred_queue.Get(event);
+}
 
 uint16_t KERNEL::EventsWaiting(uint16_t except_code) const {
   const uint16_t count = event_queue.Count();
