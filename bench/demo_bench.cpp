@@ -1,0 +1,142 @@
+// The demonstration's start screen: a full repaint (the desktop's pattern and the main window with
+// its icons, every window in its visible parts) and the press feedback of one main-window button,
+// each against a memset of the whole 640 x 480 frame timed in the same run. The `vs_memset`
+// counters are those ratios.
+//
+// For an instruction count of one repaint, run only BM_StartScreenRepaint under callgrind and
+// collect inside RepaintStartScreen:
+//   valgrind --tool=callgrind --toggle-collect='*RepaintStartScreen*' \
+//     ./qor_bench --benchmark_filter=BM_StartScreenRepaint --benchmark_min_time=0.01s
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/kernel.h"
+#include "demo/main_window.h"
+#include "demo/option_button.h"
+#include "demo/startup.h"
+#include "display/kit_display.h"
+#include "kit/surface.h"
+#include "window/window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The start screen as the program builds it, drawn onto a surface of its own.
+struct START_SCREEN {
+  START_SCREEN() : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+    saved = kit_surface;
+    kit_surface = nullptr;
+    kernel = new KERNEL(16, 32);
+    kernel->control_width = kernel->control_height = 24;
+    kernel->schemes = demo_schemes;
+    auto* display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
+    const char* dir = std::getenv("QOR_BUILD_DIR");
+    const std::string base = dir ? std::string(dir) + "/" : std::string();
+    for (const char* name : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
+      fonts += display->LoadFont((base + name).c_str(), 128, 0) != 0;
+    kernel->SetDisplay(display);
+    auto* desktop = new WINDOW;
+    desktop->flags = WF_BACKGROUND | OF_AUTO_DELETE | WF_OPAQUE;
+    desktop->scheme = kernel->GetScheme(11);
+    main = new MAIN_WINDOW;
+    kernel->OpenWindow(desktop);
+    kernel->OpenWindow(main);
+    // "Windows": its command would open a window on every press; the feedback alone is measured.
+    button = dynamic_cast<OPTION*>(main->children.At(4));
+    if (button) button->flags &= uint16_t(~SEL_POST);
+  }
+  ~START_SCREEN() {
+    delete kernel;
+    kit_surface = saved;
+  }
+  void Touch(int16_t value) {
+    EVENT e;
+    e.target_id = ID_KERNEL;
+    e.code = EV_POINTER_BUTTON;
+    e.value = value;
+    e.x = int16_t(button->rect.left + 20);
+    e.y = int16_t(button->rect.top + 20);
+    kernel->HandleEvent(e);
+  }
+
+  KIT_SURFACE surface;
+  KIT_SURFACE* saved;
+  KERNEL* kernel;
+  MAIN_WINDOW* main;
+  OPTION* button = nullptr;
+  int fonts = 0;
+};
+
+// Out of line, so that callgrind can collect exactly one repaint per call.
+[[gnu::noinline]] void RepaintStartScreen(KERNEL& kernel) {
+  const gRECT screen = the_display->screen;
+  kernel.RedrawArea(&screen, nullptr, 1, DEPTH_ALL);
+}
+
+[[gnu::noinline]] void FrameMemset(std::vector<uint8_t>& bytes, int n) {
+  std::memset(bytes.data(), n & 15, bytes.size());
+  benchmark::DoNotOptimize(bytes.data());
+  benchmark::ClobberMemory();
+}
+
+void BM_StartScreenRepaint(benchmark::State& state) {
+  START_SCREEN scene;
+  std::vector<uint8_t> bytes(size_t(KIT_DEFAULT_WIDTH) * KIT_DEFAULT_HEIGHT);
+  double repaint_time = 0, memset_time = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    FrameMemset(bytes, ++n);
+    auto t1 = Clock::now();
+    RepaintStartScreen(*scene.kernel);
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    memset_time += Seconds(t0, t1);
+    repaint_time += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t1, t2));
+  }
+  if (scene.fonts != 3) state.SkipWithError("the fonts did not load");
+  state.counters["vs_memset"] = memset_time > 0 ? repaint_time / memset_time : 0;
+}
+BENCHMARK(BM_StartScreenRepaint)->UseManualTime();
+
+// One iteration: a press and its release on "Windows", routed through the window stack, with the
+// face sinking and coming back up as drawn.
+void BM_MainWindowButtonFeedback(benchmark::State& state) {
+  START_SCREEN scene;
+  if (!scene.button) {
+    state.SkipWithError("no button");
+    return;
+  }
+  std::vector<uint8_t> bytes(size_t(KIT_DEFAULT_WIDTH) * KIT_DEFAULT_HEIGHT);
+  double feedback_time = 0, memset_time = 0;
+  int n = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    FrameMemset(bytes, ++n);
+    auto t1 = Clock::now();
+    scene.Touch(1);
+    scene.Touch(0);
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    memset_time += Seconds(t0, t1);
+    feedback_time += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t1, t2));
+  }
+  if (scene.button->pressed) state.SkipWithError("the button stayed down");
+  state.counters["vs_memset"] = memset_time > 0 ? feedback_time / memset_time : 0;
+}
+BENCHMARK(BM_MainWindowButtonFeedback)->UseManualTime();
+
+}  // namespace
