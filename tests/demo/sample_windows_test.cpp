@@ -832,6 +832,8 @@ SCENARIO RunScenario(const fs::path& scratch, const std::string& script,
   if (std::system(command.c_str()) != 0) return run;
   run.status = std::stoi(Slurp(code));
   run.err = Slurp(err);
+  // Nothing on standard error: no script complaint, no sanitizer report.
+  EXPECT_EQ(run.err, "") << script;
   return run;
 }
 
@@ -863,7 +865,6 @@ PLACE ClientOf(int16_t width, int16_t height) {
 TEST_F(ScenarioTest, WindowsDialogOpensTwiceAndCloses) {
   const SCENARIO run = RunScenario(dir, "windows.script");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
   const auto open = Windows(run.Dump("windows_open.txt"), "SAMPLE_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(200, 150);
