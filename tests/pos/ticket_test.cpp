@@ -168,6 +168,20 @@ TEST_F(PosTest, QuantitiesStopAtWhatTheirLinesCanShow) {
     Settle();
   }
   EXPECT_EQ(Text(beef), "9999 Roast Beef 39496.05");
+  // The name would run into the price: it stops short, and the price's pixels are its own.
+  const gRECT price{int16_t(beef->rect.right - beef->price_width), beef->rect.top,
+                    beef->rect.right, beef->rect.bottom};
+  ASSERT_LT(price.left, beef->rect.left + beef->name_x + display->TextWidth("Roast Beef"));
+  std::vector<uint8_t> with_name, price_alone;
+  for (auto* pixels : {&with_name, &price_alone}) {
+    ticket_list->IsShown(0, 1);
+    for (int16_t y = price.top; y < price.bottom; ++y)
+      for (int16_t x = price.left; x < price.right; ++x) pixels->push_back(surface.PixelAt(x, y));
+    beef->item_name = nullptr;
+  }
+  beef->item_name = MENU_ITEMS[5].ticket_name;
+  EXPECT_EQ(with_name, price_alone);
+  EXPECT_GT(Count(15, price), 30) << "the price is drawn";
   TicketKey("More");
   EXPECT_EQ(beef->quantity, ITEM_QUANTITY_MAX) << "one more is refused";
   EXPECT_EQ(tickets->subtotal, 3949605);
