@@ -849,7 +849,7 @@ class ScenarioTest : public ::testing::Test {
   fs::path dir;
 };
 
-// Window-relative positions of the Parts' tables, turned into the screen positions of a window
+// Window-relative positions, as the windows are laid out, turned into the screen positions of a window
 // centred on 640 x 480 with the 5-pixel frame and the 24-pixel title bar.
 struct PLACE {
   int16_t x, y;  // the client area's top left on the screen
