@@ -849,8 +849,8 @@ class ScenarioTest : public ::testing::Test {
   fs::path dir;
 };
 
-// Window-relative positions, as the windows are laid out, turned into the screen positions of a window
-// centred on 640 x 480 with the 5-pixel frame and the 24-pixel title bar.
+// Positions inside a window's client area, turned into screen positions for a window centred on
+// 640 x 480 with the 5-pixel frame and the 24-pixel title bar.
 struct PLACE {
   int16_t x, y;  // the client area's top left on the screen
   gRECT Box(int16_t left, int16_t top, int16_t width, int16_t height) const {
