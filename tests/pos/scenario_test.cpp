@@ -236,3 +236,9 @@ TEST_F(PosScenario, TenderingWithKeysMoneyKeysAndASecondVisit) {
   EXPECT_EQ(CountWindows(exit, "MAIN_WINDOW"), 1);
   EXPECT_EQ(exit.size(), Window(exit, "MAIN_WINDOW").size() + 1) << "only the desktop besides";
 }
+
+TEST_F(PosScenario, EscWithThePointOfSaleOpenEndsTheProgram) {
+  ASSERT_EQ(Run("esc.script"), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Slurp(dir / "out").rfind("  > Graphics:", 0), 0u) << "the closing text";
+}
