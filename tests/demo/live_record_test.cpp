@@ -19,25 +19,30 @@ TEST(LiveRecord, ReplaysToTheSameScreen) {
   const char* build = std::getenv("QOR_BUILD_DIR");
   const std::string dir = build ? build : ".";
   const fs::path record = scratch / "recorded.txt";
-  // Open the Text window with a tap, drag a finger across the desktop, type, then Esc.
-  WriteFile(scratch / "drive.sh",
-            "cd '" + dir +
-                "' || exit 1\n"
-                "./qordemo -sdl -scale=1 -record='" +
-                record.string() + "' -dump='" + (scratch / "live.txt").string() + "' -shot='" +
-                (scratch / "live.png").string() +
-                "' MOUSE=ELO >/dev/null 2>&1 &\n"
-                "pid=$!\n"
-                "for i in $(seq 50); do w=$(xdotool search --pid $pid 2>/dev/null | head -1); "
-                "[ -n \"$w\" ] && break; sleep 0.1; done\n"
-                "[ -n \"$w\" ] || { kill $pid; exit 1; }\n"
-                "sleep 0.5\n"
-                "eval $(xdotool getwindowgeometry --shell $w)\n"
-                "xdotool mousemove $((X+320)) $((Y+196)) click 1; sleep 0.5\n"
-                "xdotool mousemove $((X+100)) $((Y+450)) mousedown 1; sleep 0.2\n"
-                "xdotool mousemove $((X+110)) $((Y+455)); sleep 0.2; xdotool mouseup 1\n"
-                "sleep 0.3; xdotool key a b c; sleep 0.3; xdotool key Escape\n"
-                "wait $pid\n");
+  // Open the Text window with a tap, drag a finger across the desktop, type, then Esc. Under the
+  // leak checker the window's system libraries (D-Bus) report their own leftovers at exit, so
+  // the live run is not leak-checked; the headless replay below is.
+  const std::string live_run = "./qordemo -sdl -scale=1 -record='" + record.string() + "' -dump='" +
+                               (scratch / "live.txt").string() + "' MOUSE=ELO";
+  const std::vector<std::string> lines = {
+      "cd '" + dir + "' || exit 1",
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + live_run +
+          " >/dev/null 2>&1 &",
+      "pid=$!",
+      "for i in $(seq 50); do w=$(xdotool search --pid $pid 2>/dev/null | head -1); "
+      "[ -n \"$w\" ] && break; sleep 0.1; done",
+      "[ -n \"$w\" ] || { kill $pid; exit 1; }",
+      "sleep 0.5",
+      "eval $(xdotool getwindowgeometry --shell $w)",
+      "xdotool mousemove $((X+320)) $((Y+196)) click 1; sleep 0.5",
+      "xdotool mousemove $((X+100)) $((Y+450)) mousedown 1; sleep 0.2",
+      "xdotool mousemove $((X+110)) $((Y+455)); sleep 0.2; xdotool mouseup 1",
+      "sleep 0.3; xdotool key a b c; sleep 0.3; xdotool key Escape",
+      "wait $pid",
+  };
+  std::string drive;
+  for (const std::string& line : lines) drive += line + "\n";
+  WriteFile(scratch / "drive.sh", drive);
   const std::string command = "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' sh '" +
                               (scratch / "drive.sh").string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
