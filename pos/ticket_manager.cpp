@@ -29,6 +29,7 @@ bool TICKET_MANAGER::Affords(int32_t old_price, int32_t new_price) const {
 }
 
 TICKET_ITEM* TICKET_MANAGER::NewLine(int16_t row) {
+  if (lines.Count() >= TICKET_LINES_MAX) return nullptr;
   auto* line = new (std::nothrow) TICKET_ITEM(row);
   if (line) line->SetQuantity(1);
   return line;

@@ -8,7 +8,9 @@
 // shows them is reached only through `ticket_list`. A payment or Exit empties the ticket.
 //
 // Limits: besides each line's quantity limit (TICKET_ITEM), a change that would take the
-// sub-total past SUBTOTAL_MAX is refused, so the sub-total, the tax and the total stay exact.
+// sub-total past SUBTOTAL_MAX is refused, so the sub-total, the tax and the total stay exact;
+// and a ticket holds at most as many lines as its list can show (16-bit indexes), so the two
+// never part.
 
 #include <cstdint>
 
@@ -16,6 +18,8 @@
 #include "core/event_device.h"
 
 class TICKET_ITEM;
+
+constexpr int16_t TICKET_LINES_MAX = INT16_MAX;
 
 class TICKET_MANAGER : public EVENT_DEVICE {
  public:
@@ -35,7 +39,7 @@ class TICKET_MANAGER : public EVENT_DEVICE {
  private:
   // Whether the sub-total can take a line going from one price to another.
   bool Affords(int32_t old_price, int32_t new_price) const;
-  // A new line for the row with quantity 1, or null when memory ran out.
+  // A new line for the row with quantity 1, or null when the ticket is full or memory ran out.
   TICKET_ITEM* NewLine(int16_t row);
   void AppendLine(TICKET_ITEM* line);
   void InsertLine(TICKET_ITEM* line);

@@ -169,8 +169,8 @@ TEST_F(PosTest, QuantitiesStopAtWhatTheirLinesCanShow) {
   }
   EXPECT_EQ(Text(beef), "9999 Roast Beef 39496.05");
   // The name would run into the price: it stops short, and the price's pixels are its own.
-  const gRECT price{int16_t(beef->rect.right - beef->price_width), beef->rect.top,
-                    beef->rect.right, beef->rect.bottom};
+  const gRECT price{int16_t(beef->rect.right - beef->price_width), beef->rect.top, beef->rect.right,
+                    beef->rect.bottom};
   ASSERT_LT(price.left, beef->rect.left + beef->name_x + display->TextWidth("Roast Beef"));
   std::vector<uint8_t> with_name, price_alone;
   for (auto* pixels : {&with_name, &price_alone}) {
@@ -256,6 +256,20 @@ TEST_F(PosTest, TheTicketWorksWithoutAWindowAndIgnoresStrayRows) {
   Settle();
   EXPECT_EQ(tickets->lines.Count(), 0);
   EXPECT_EQ(tickets->subtotal, 0);
+}
+
+TEST_F(PosTest, ATicketHoldsNoMoreLinesThanAListCanShow) {
+  // Without a ticket window every Burger makes a line of its own.
+  EVENT item;
+  item.code = EV_POS_ITEM;
+  item.target_id = ID_TICKET_MANAGER;
+  item.value = 0;
+  for (int i = 0; i < TICKET_LINES_MAX + 3; ++i) {
+    EVENT copy = item;
+    tickets->HandleEvent(copy);
+  }
+  EXPECT_EQ(tickets->lines.Count(), TICKET_LINES_MAX);
+  EXPECT_EQ(tickets->subtotal, int32_t(TICKET_LINES_MAX) * 225);
 }
 
 TEST(TicketItem, LinesFollowTheirRowsAndRefuseQuantitiesTheyCannotShow) {
