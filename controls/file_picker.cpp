@@ -153,10 +153,13 @@ int16_t DIR_ITEM::HandleEvent(EVENT& event) {
 
 void DIR_ITEM::Draw() {
   if (!name || !scheme) return;
-  // No background: the list paints the row.
+  // No background: the list paints the row. A long name stops at the row's end instead of
+  // running over the list's scroll bar.
+  if (!the_display->PushClipIntersect(rect)) return;
   the_display->SetColor(int16_t(highlight ? scheme->fill : scheme->text));
   the_display->DrawText(int16_t(rect.left + indent + 4), int16_t(rect.top + text_y), name, font,
                         -1);
+  the_display->PopClip();
 }
 
 // PICK_FILE ---------------------------------------------------------------------------------

@@ -225,6 +225,22 @@ TEST(PickerItems, ShownNames) {
   EXPECT_STREQ(none.name, "");
 }
 
+TEST_F(PickerTest, ALongNameStopsAtTheEndOfItsRow) {
+  DIR_ITEM item(1, 0, 0x20, "C:\\WORK\\A_VERY_LONG_NAME_INDEED.TXT", 0);
+  item.rect = {20, 40, 80, 56};
+  display->Reset();
+  display->log.clear();
+  item.Draw();
+  // The text is drawn under a clip to the row, which is taken off again.
+  const Strings want = {"PushClip 20,40,80,56", "DrawText A_VERY_LONG_NAME_INDEED.TXT", "PopClip"};
+  Strings calls;
+  for (const auto& line : display->log)
+    if (line.rfind("PushClip", 0) == 0 || line.rfind("DrawText", 0) == 0 || line == "PopClip")
+      calls.push_back(line);
+  EXPECT_EQ(calls, want);
+  EXPECT_EQ(display->clip_active, 0);
+}
+
 TEST_F(PickerTest, LayoutWithTheBuiltInFont) {
   window = new PROBE_WINDOW(gRECT{0, 0, 400, 300});
   gRECT area{10, 20, 0, 0};
