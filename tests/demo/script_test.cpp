@@ -296,3 +296,17 @@ TEST(ScriptRun, AFileThatCannotBeWrittenStopsTheRun) {
   EXPECT_NE(r.err.find("script:2: cannot write the screenshot"), std::string::npos) << r.err;
   EXPECT_EQ(r.text, "a");
 }
+
+// A device that is busy on every pass keeps the loop from going idle; the script still goes on
+// once the loop has stayed busy long enough, and ends.
+TEST(ScriptRun, ALoopThatNeverSettlesDoesNotStallTheScript) {
+  struct CHATTY : EVENT_DEVICE {
+    CHATTY() : EVENT_DEVICE(7) { flags |= DF_ENABLED | DF_ALWAYS; }
+    int16_t Poll() override { return POLL_ACTIVITY; }
+  };
+  SCRATCH scratch;
+  const auto r =
+      RunScript(scratch, "key a\nwait 2\nkey b\n", {}, [](KERNEL& k) { k.AddDevice(new CHATTY); });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.text, "ab");
+}
