@@ -405,7 +405,14 @@ int16_t SCROLL_BAR::HandleEvent(EVENT& event) {
       track.Offset(event.x, event.y);
       return GROUP::HandleEvent(event);
     case EV_POINTER_BUTTON: {
+      // The touch screen reports a finger that slides while down as presses at the new point,
+      // not as moves: while the thumb is held, such a press drags it as a move would.
+      const bool sliding = event.value > 0 && capture == thumb && pointer_state == PR_GRAB;
       const int16_t result = GROUP::HandleEvent(event);
+      if (sliding) {
+        Drag(event);
+        return result;
+      }
       if (capture == thumb) {
         drag_x = event.x;
         drag_y = event.y;

@@ -173,6 +173,24 @@ TEST_F(ScrollBarTest, DraggingStopsAtTheTrackAndReportsTheLastPosition) {
   EXPECT_EQ(SumOfScrolls(), 0);
 }
 
+TEST_F(ScrollBarTest, AFingerSlidingOnTheThumbDragsIt) {
+  // The touch screen reports a sliding finger as repeated presses.
+  SCROLL_BAR* b = OpenBar(0, 16, 6);
+  EVENT press = Pointer(EV_POINTER_BUTTON, 1, 417, 150);
+  EXPECT_EQ(b->HandleEvent(press), PR_GRAB);
+  EVENT same = Pointer(EV_POINTER_BUTTON, 1, 417, 150);
+  b->HandleEvent(same);
+  EXPECT_EQ(b->thumb_pos, 0);
+  EVENT slide = Pointer(EV_POINTER_BUTTON, 1, 417, 170);
+  b->HandleEvent(slide);
+  EXPECT_EQ(b->thumb_pos, 20);
+  EXPECT_EQ(b->position, 2);
+  EXPECT_EQ(SumOfScrolls(), 2);
+  EVENT lift = Pointer(EV_POINTER_BUTTON, 0, 417, 170);
+  b->HandleEvent(lift);
+  EXPECT_EQ(b->thumb_pos, 20);
+}
+
 TEST_F(ScrollBarTest, HorizontalBarDragsSideways) {
   auto* b = new SCROLL_BAR({100, 400, 400, 432}, 10, 4, 0, 10, 5, SB_HORIZONTAL, BAR_STYLE);
   Open({b});
