@@ -16,7 +16,8 @@ class MAIN_WINDOW : public WINDOW {
   // Leaves no dangling help bar behind for the OPTIONs of other windows.
   ~MAIN_WINDOW() override;
 
-  // Acts on the press half of its OPTIONs' command events.
+  // Acts on the press half of its OPTIONs' command events; drops a pressed button's grab when
+  // another window comes on top.
   int16_t HandleEvent(EVENT& event) override;
 
   const char* ClassName() const override { return "MAIN_WINDOW"; }

@@ -265,23 +265,59 @@ TEST_F(MainWindowTest, OnlyThePressHalfOfACommandActs) {
   EXPECT_EQ(kernel->quit, 1);
 }
 
-// Until the program has the sample and point-of-sale windows, their buttons leave everything as
-// it was: no window, nothing posted, the main window open, and no crash for numbers outside
-// the table either.
-TEST_F(MainWindowTest, CommandsWithoutTheirWindowsLeaveTheScreenAlone) {
-  for (int16_t value : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1, 999}) {
+// Numbers that are no window's command leave everything as it was.
+TEST_F(MainWindowTest, OtherCommandNumbersDoNothing) {
+  for (int16_t value : {0, 2, 3, 4, 14, -1, 999}) {
     EXPECT_EQ(Command(value, 1), 1) << value;
     EXPECT_EQ(kernel->EventsWaiting(), 0) << value;
     EXPECT_EQ(kernel->windows.Count(), 2) << value;
     EXPECT_EQ(kernel->quit, 0) << value;
   }
-  for (size_t i = 1; i < std::size(BUTTONS); ++i) {
+}
+
+WINDOW* Top(KERNEL* kernel) {
+  return kernel->windows.At(int16_t(kernel->windows.Count() - 1));
+}
+
+// A touch on a sample button opens its window above the main window, once for the press and
+// its release; pressing the same button again opens a second one.
+TEST_F(MainWindowTest, SampleButtonsOpenTheirWindows) {
+  const char* const windows[] = {"SAMPLE_WINDOW", "BUTTON_WINDOW", "SET_DESKTOP", "TEXT_WINDOW",
+                                 "CLOCK_WINDOW",  "LIST_WINDOW",   "INPUT_WINDOW", "PICK_WINDOW"};
+  for (size_t i = 1; i < 9; ++i) {
     const gRECT r = Option(ChildIndex(i))->rect;
-    Tap(int16_t(r.left + 10), int16_t(r.top + 10));
-    EXPECT_EQ(kernel->windows.Count(), 2) << BUTTONS[i].text;
-    EXPECT_EQ(kernel->windows.At(1), main) << BUTTONS[i].text;
-    EXPECT_EQ(kernel->quit, 0) << BUTTONS[i].text;
+    Tap(int16_t(r.left + 3), int16_t(r.top + 3));
+    ASSERT_EQ(kernel->windows.Count(), 3) << BUTTONS[i].text;
+    EXPECT_STREQ(Top(kernel)->ClassName(), windows[i - 1]) << BUTTONS[i].text;
+    EXPECT_EQ(kernel->windows.At(1), main);
+    kernel->CloseWindow(Top(kernel));
   }
+  const gRECT windows_button = Option(ChildIndex(1))->rect;
+  Tap(int16_t(windows_button.left + 3), int16_t(windows_button.top + 3));
+  Tap(int16_t(windows_button.left + 3), int16_t(windows_button.top + 3));
+  // The second press raised the main window over the first sample window.
+  ASSERT_EQ(kernel->windows.Count(), 4);
+  EXPECT_STREQ(kernel->windows.At(1)->ClassName(), "SAMPLE_WINDOW");
+  EXPECT_EQ(kernel->windows.At(2), main);
+  EXPECT_STREQ(kernel->windows.At(3)->ClassName(), "SAMPLE_WINDOW");
+  EXPECT_EQ(kernel->quit, 0);
+}
+
+// "Point Of Sale" closes everything above the desktop, the main window and open sample windows
+// with it, and the two point-of-sale windows take their place, the menu first.
+TEST_F(MainWindowTest, PointOfSaleReplacesEveryWindowAboveTheDesktop) {
+  Command(CMD_TEXT, 1);
+  ASSERT_EQ(kernel->windows.Count(), 3);
+  // Below the text window, which covers the button's upper part.
+  const gRECT pos = Option(ChildIndex(9))->rect;
+  Tap(int16_t(pos.left + 3), int16_t(pos.bottom - 5));
+  ASSERT_EQ(kernel->windows.Count(), 3);
+  EXPECT_EQ(kernel->windows.At(0), desktop);
+  EXPECT_STREQ(kernel->windows.At(1)->ClassName(), "POS_MENU_WINDOW");
+  EXPECT_STREQ(kernel->windows.At(2)->ClassName(), "POS_TICKET_WINDOW");
+  // The main window was deleted, and its help bar is no longer anybody's to write to.
+  EXPECT_EQ(demo_help_bar, nullptr);
+  main = nullptr;
 }
 
 // The buttons' own events: code 1, the help index as the value, aux 1 on the press and 0 on the
