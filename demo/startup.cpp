@@ -13,6 +13,7 @@
 #include "input/mouse_device.h"
 #include "input/timer.h"
 #include "kit/driver.h"
+#include "platform/directory.h"
 #include "platform/host.h"
 #include "platform/key_buffer.h"
 #include "platform/recorder.h"
@@ -45,6 +46,8 @@ constexpr int16_t TOUCH_REPORT_INTERVAL = 2;
 constexpr uint16_t DESKTOP_FLAGS = WF_BACKGROUND | OF_AUTO_DELETE | WF_OPAQUE;  // 0x5800
 constexpr uint16_t DESKTOP_SCHEME = 11;
 constexpr int EXIT_USAGE = 2;
+// Graphics could not start: the failure text was written and nothing ran.
+constexpr int EXIT_NO_GRAPHICS = 1;
 
 constexpr const char* USAGE =
     "Usage: qordemo [switches] [MOUSE=ELO]\n"
@@ -94,6 +97,8 @@ int StartUp(int argc, char** argv, QOR_PROGRAM& program) {
     delete kernel;
     return EXIT_USAGE;
   }
+  // The file picker's drives: C: is the root unless a switch maps it elsewhere.
+  for (const auto& drive : kit_options.drives) SetDriveMapping(drive.letter, drive.dir.c_str());
   if (kit_options.help) {
     std::printf("%s%s", USAGE, KitSwitchHelp());
     delete kernel;
@@ -121,11 +126,13 @@ int StartUp(int argc, char** argv, QOR_PROGRAM& program) {
   // The display: graphics start here.
   auto* display = new (std::nothrow) KIT_DISPLAY(display_code);
   if (!display || !display->ready) {
+    // The failure text stands as the program has always written it, but the exit status says
+    // that nothing ran: a start-up script must be able to tell.
     std::printf("METAGRAPHICS error: %d\n\n", display ? display->init_result : 0);
     std::fflush(stdout);
     delete display;
     delete kernel;
-    return 0;
+    return EXIT_NO_GRAPHICS;
   }
   // A script runs on the virtual clock whichever backend shows it. The kernel read the clock
   // before graphics chose it; it starts again from the clock now in use.

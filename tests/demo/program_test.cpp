@@ -98,7 +98,7 @@ TEST(Program, CommandLineMistakesAndHelp) {
 
 TEST(Program, GraphicsThatCannotStartSayWhy) {
   const auto run = RunProgram("-sdl", "SDL_VIDEODRIVER=no_such_driver");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.rfind("METAGRAPHICS error: ", 0), 0u) << run.out;
   EXPECT_EQ(run.out.substr(run.out.size() - 2), "\n\n");
   EXPECT_NE(run.out, "METAGRAPHICS error: 0\n\n");

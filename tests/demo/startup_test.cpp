@@ -5,6 +5,7 @@
 #include "input/keyboard.h"
 #include "input/mouse_device.h"
 #include "input/timer.h"
+#include "platform/directory.h"
 #include "platform/touch.h"
 #include "pos/menu_manager.h"
 #include "pos/ticket_manager.h"
@@ -156,4 +157,17 @@ TEST(StartUp, EndsEarlyOnHelpBadSwitchesAndBadScripts) {
     // Nothing was started: a later start-up finds graphics free.
     EXPECT_EQ(kit_surface, nullptr);
   }
+}
+
+TEST(StartUp, DriveSwitchesMapThePickersDrives) {
+  ResetDrives();
+  ARGS args{"qordemo", "-headless", "-drive=D:/tmp", "-drive=e:/usr"};
+  QOR_PROGRAM program;
+  ASSERT_EQ(StartUp(args.argc(), args.argv(), program), STARTUP_READY);
+  ASSERT_NE(DriveMapping(4), nullptr);
+  EXPECT_STREQ(DriveMapping(4), "/tmp");
+  ASSERT_NE(DriveMapping(5), nullptr);
+  EXPECT_STREQ(DriveMapping(5), "/usr");
+  ShutDown(program);
+  ResetDrives();
 }
