@@ -74,6 +74,42 @@ void DottedOutline(const gPOINT* outline, int16_t n) {
   the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
 }
 
+void PolygonSetPressed(COMBO_BUTTON& b, int16_t p, const gPOINT* outline, int16_t n) {
+  if (Sinks(b.flags))
+    b.BUTTON::SetPressed(p);
+  else if (b.flags & WF_VISIBLE)
+    DottedOutline(outline, n);
+}
+
+// A new rectangle gives a new outline; a move only carries both outlines along.
+template <typename SHAPE>
+int16_t PolygonEvent(COMBO_BUTTON& b, EVENT& event, gPOINT* outline, gPOINT* inner, int16_t n,
+                     SHAPE shape) {
+  switch (event.code) {
+    case EV_ATTACH:
+    case EV_SET_RECT:
+      b.COMBO_BUTTON::HandleEvent(event);
+      shape();
+      return 1;
+    case EV_MOVE_BY:
+    case EV_PARENT_MOVED:
+      b.COMBO_BUTTON::HandleEvent(event);
+      MovePoints(outline, n, event.x, event.y);
+      MovePoints(inner, n, event.x, event.y);
+      return 1;
+    default:
+      return b.COMBO_BUTTON::HandleEvent(event);
+  }
+}
+
+// The text moves into the wide part of an arrow or triangle; the icon keeps its place on the face.
+void MoveLines(COMBO_BUTTON& b, int dx, int dy) {
+  for (int16_t k = 0; k < b.line_count; ++k) {
+    b.lines[k].x = int16_t(b.lines[k].x + dx);
+    b.lines[k].y = int16_t(b.lines[k].y + dy);
+  }
+}
+
 }  // namespace
 
 // ---- ARROW_BUTTON ----
@@ -128,29 +164,11 @@ void ARROW_BUTTON::Shape() {
       line_dx = -((t / 2) / 2);
       break;
   }
-  // The text moves into the wide part of the arrow; the icon keeps its place on the face.
-  for (int16_t k = 0; k < line_count; ++k) {
-    lines[k].x = int16_t(lines[k].x + line_dx);
-    lines[k].y = int16_t(lines[k].y + line_dy);
-  }
+  MoveLines(*this, line_dx, line_dy);
 }
 
 int16_t ARROW_BUTTON::HandleEvent(EVENT& event) {
-  switch (event.code) {
-    case EV_ATTACH:
-    case EV_SET_RECT:
-      COMBO_BUTTON::HandleEvent(event);
-      Shape();
-      return 1;
-    case EV_MOVE_BY:
-    case EV_PARENT_MOVED:
-      COMBO_BUTTON::HandleEvent(event);
-      MovePoints(outline, POINTS, event.x, event.y);
-      MovePoints(inner_outline, POINTS, event.x, event.y);
-      return 1;
-    default:
-      return COMBO_BUTTON::HandleEvent(event);
-  }
+  return PolygonEvent(*this, event, outline, inner_outline, POINTS, [this] { Shape(); });
 }
 
 void ARROW_BUTTON::Draw() {
@@ -166,10 +184,7 @@ void ARROW_BUTTON::DrawFrame() {
 }
 
 void ARROW_BUTTON::SetPressed(int16_t p) {
-  if (Sinks(flags))
-    BUTTON::SetPressed(p);
-  else if (flags & WF_VISIBLE)
-    DottedOutline(outline, POINTS);
+  PolygonSetPressed(*this, p, outline, POINTS);
 }
 
 // ---- STOP_BUTTON ----
@@ -198,21 +213,7 @@ void STOP_BUTTON::Shape() {
 }
 
 int16_t STOP_BUTTON::HandleEvent(EVENT& event) {
-  switch (event.code) {
-    case EV_ATTACH:
-    case EV_SET_RECT:
-      COMBO_BUTTON::HandleEvent(event);
-      Shape();
-      return 1;
-    case EV_MOVE_BY:
-    case EV_PARENT_MOVED:
-      COMBO_BUTTON::HandleEvent(event);
-      MovePoints(outline, POINTS, event.x, event.y);
-      MovePoints(inner_outline, POINTS, event.x, event.y);
-      return 1;
-    default:
-      return COMBO_BUTTON::HandleEvent(event);
-  }
+  return PolygonEvent(*this, event, outline, inner_outline, POINTS, [this] { Shape(); });
 }
 
 void STOP_BUTTON::Draw() {
@@ -225,10 +226,7 @@ void STOP_BUTTON::DrawFrame() {
 }
 
 void STOP_BUTTON::SetPressed(int16_t p) {
-  if (Sinks(flags))
-    BUTTON::SetPressed(p);
-  else if (flags & WF_VISIBLE)
-    DottedOutline(outline, POINTS);
+  PolygonSetPressed(*this, p, outline, POINTS);
 }
 
 // ---- ROUND_BUTTON ----
@@ -360,28 +358,11 @@ void TRIANGLE_BUTTON::Shape() {
       line_dx = -(h / 4);
       break;
   }
-  for (int16_t k = 0; k < line_count; ++k) {
-    lines[k].x = int16_t(lines[k].x + line_dx);
-    lines[k].y = int16_t(lines[k].y + line_dy);
-  }
+  MoveLines(*this, line_dx, line_dy);
 }
 
 int16_t TRIANGLE_BUTTON::HandleEvent(EVENT& event) {
-  switch (event.code) {
-    case EV_ATTACH:
-    case EV_SET_RECT:
-      COMBO_BUTTON::HandleEvent(event);
-      Shape();
-      return 1;
-    case EV_MOVE_BY:
-    case EV_PARENT_MOVED:
-      COMBO_BUTTON::HandleEvent(event);
-      MovePoints(outline, POINTS, event.x, event.y);
-      MovePoints(inner_outline, POINTS, event.x, event.y);
-      return 1;
-    default:
-      return COMBO_BUTTON::HandleEvent(event);
-  }
+  return PolygonEvent(*this, event, outline, inner_outline, POINTS, [this] { Shape(); });
 }
 
 void TRIANGLE_BUTTON::Draw() {
@@ -399,8 +380,5 @@ void TRIANGLE_BUTTON::DrawFrame() {
 }
 
 void TRIANGLE_BUTTON::SetPressed(int16_t p) {
-  if (Sinks(flags))
-    BUTTON::SetPressed(p);
-  else if (flags & WF_VISIBLE)
-    DottedOutline(outline, POINTS);
+  PolygonSetPressed(*this, p, outline, POINTS);
 }
