@@ -15,8 +15,8 @@ extern HELP_BAR* demo_help_bar;
 
 class OPTION : public COMBO_BUTTON {
  public:
-  OPTION(const gRECT& rect, uint16_t scheme_id, const char* text, int16_t font,
-         int16_t help_index, uint16_t style);
+  OPTION(const gRECT& rect, uint16_t scheme_id, const char* text, int16_t font, int16_t help_index,
+         uint16_t style);
   OPTION(const gRECT& rect, uint16_t scheme_id, const ICON* icon, int16_t help_index,
          uint16_t style);
   OPTION(const gRECT& rect, uint16_t scheme_id, const char* text, int16_t font, const ICON* icon,

@@ -282,7 +282,7 @@ WINDOW* Top(KERNEL* kernel) {
 // A touch on a sample button opens its window above the main window, once for the press and
 // its release; pressing the same button again opens a second one.
 TEST_F(MainWindowTest, SampleButtonsOpenTheirWindows) {
-  const char* const windows[] = {"SAMPLE_WINDOW", "BUTTON_WINDOW", "SET_DESKTOP", "TEXT_WINDOW",
+  const char* const windows[] = {"SAMPLE_WINDOW", "BUTTON_WINDOW", "SET_DESKTOP",  "TEXT_WINDOW",
                                  "CLOCK_WINDOW",  "LIST_WINDOW",   "INPUT_WINDOW", "PICK_WINDOW"};
   for (size_t i = 1; i < 9; ++i) {
     const gRECT r = Option(ChildIndex(i))->rect;

@@ -58,9 +58,7 @@ class PAD : public WINDOW {
 // A saver window that counts its steps and tells when it is deleted.
 class STEP_COUNTER : public WINDOW {
  public:
-  explicit STEP_COUNTER(bool* deleted_flag) : deleted(deleted_flag) {
-    rect = the_display->screen;
-  }
+  explicit STEP_COUNTER(bool* deleted_flag) : deleted(deleted_flag) { rect = the_display->screen; }
   ~STEP_COUNTER() override {
     if (deleted) *deleted = true;
   }
@@ -102,8 +100,8 @@ class ScreenSaverTest : public ::testing::Test {
     kernel->AddDevice(mouse);
     counter_deleted = false;
     counter = counting ? new STEP_COUNTER(&counter_deleted) : nullptr;
-    saver = new SCREEN_SAVER(seconds, counter ? static_cast<WINDOW*>(counter)
-                                              : new STARFIELD(50, 25));
+    saver =
+        new SCREEN_SAVER(seconds, counter ? static_cast<WINDOW*>(counter) : new STARFIELD(50, 25));
     kernel->AddDevice(saver);
   }
   void Stop() {
@@ -134,7 +132,8 @@ class ScreenSaverTest : public ::testing::Test {
     kernel->PostEvent(e);
   }
   bool Shown() const {
-    return kernel->windows.Count() && kernel->windows.At(kernel->windows.Count() - 1) == saver->saver;
+    return kernel->windows.Count() &&
+           kernel->windows.At(kernel->windows.Count() - 1) == saver->saver;
   }
   std::vector<uint8_t> Screen() const {
     std::vector<uint8_t> out;

@@ -113,8 +113,8 @@ TEST_F(StarfieldTest, MeasuresComeFromTheDisplay) {
 }
 
 TEST(StarRandom, RangeAndRepeatability) {
-  for (int16_t n : {int16_t(1), int16_t(2), int16_t(7), int16_t(319), int16_t(360),
-                    int16_t(32767)}) {
+  for (int16_t n :
+       {int16_t(1), int16_t(2), int16_t(7), int16_t(319), int16_t(360), int16_t(32767)}) {
     SeedRandom(12345);
     int16_t low = n, high = -1;
     for (int i = 0; i < 20000; ++i) {
@@ -175,7 +175,7 @@ TEST_F(StarfieldTest, StarArithmetic) {
     double travelled;
     int16_t x, y;
   } places[] = {
-      {0.5, -0.5, 3, 0.0, 320, 238},   // +1.5 -> 1, -1.5 -> -1
+      {0.5, -0.5, 3, 0.0, 320, 238},  // +1.5 -> 1, -1.5 -> -1
       {-0.5, 0.5, 3, 0.0, 318, 240},
       {-0.99, 0.0, 0, 400.0, int16_t(319 - 396), 239},
   };
@@ -193,8 +193,8 @@ TEST_F(StarfieldTest, StarArithmetic) {
   const struct {
     int16_t x, y;
     bool off;
-  } edges[] = {{0, 0, false}, {639, 479, false}, {-1, 10, true},
-               {640, 10, true}, {10, -1, true},   {10, 480, true}};
+  } edges[] = {{0, 0, false},   {639, 479, false}, {-1, 10, true},
+               {640, 10, true}, {10, -1, true},    {10, 480, true}};
   for (const auto& e : edges) {
     STARFIELD::STAR s;
     s.x = e.x;
