@@ -91,14 +91,6 @@ MAIN_WINDOW::~MAIN_WINDOW() {
 }
 
 int16_t MAIN_WINDOW::HandleEvent(EVENT& event) {
-  if (event.code == EV_DEACTIVATE) {
-    // A window opened by a press here pops the pressed button up, and the release then usually
-    // goes to the new window. The group must not keep the button's grab: the next touch
-    // anywhere in this window would press that button again and repeat its command.
-    const int16_t result = WINDOW::HandleEvent(event);
-    if (pointer_state == PR_GRAB) pointer_state = PR_TRACK;
-    return result;
-  }
   if (event.code != CMD_OPTION) return WINDOW::HandleEvent(event);
   // The release half of a press does nothing: one press opens one window.
   if (event.aux == 0) return 1;

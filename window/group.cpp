@@ -211,9 +211,16 @@ int16_t GROUP::HandleEvent(EVENT& event) {
       WINDOW_OBJECT::HandleEvent(event);
       Broadcast(event);
       return 1;
+    case EV_DEACTIVATE:
+      WINDOW_OBJECT::HandleEvent(event);
+      Broadcast(event);
+      // A pressed child pops up without a release when its window loses the top, and the
+      // release then goes elsewhere. The grab must not outlive it: the next press anywhere in
+      // this group would otherwise go to that child again.
+      if (pointer_state == PR_GRAB) pointer_state = PR_TRACK;
+      return 1;
     case EV_SCHEME_CHANGED:
     case EV_ACTIVATE:
-    case EV_DEACTIVATE:
     case EV_DETACH:
     case EV_VISIBILITY_CHANGE:
       WINDOW_OBJECT::HandleEvent(event);

@@ -265,6 +265,26 @@ TEST_F(GroupTest, GrabKeepsThePointerAndTrackLetsGoOffTheChild) {
   EXPECT_EQ(group.pointer_state, PR_HANDLED);  // what the child answered to the leave
 }
 
+TEST_F(GroupTest, LosingTheTopEndsAGrab) {
+  GROUP group({0, 0, 200, 100});
+  auto* button = new PROBE("button", {0, 0, 50, 50});
+  auto* next = new PROBE("next", {100, 0, 150, 50});
+  group.Add(button).Add(next);
+  Send(&group, EV_ATTACH);
+  button->on_pointer = [](EVENT& e) { return e.value ? PR_GRAB : PR_HANDLED; };
+  EVENT press = Pointer(EV_POINTER_BUTTON, 10, 10);
+  EXPECT_EQ(group.HandleEvent(press), PR_GRAB);
+  // Another window opens over the pressed button and takes its release.
+  Send(&group, EV_DEACTIVATE);
+  EXPECT_EQ(group.pointer_state, PR_TRACK);
+  // Back on top, a press elsewhere reaches the child under it, not the old grab.
+  probe_log.clear();
+  EVENT other = Pointer(EV_POINTER_BUTTON, 120, 10);
+  group.HandleEvent(other);
+  EXPECT_EQ(group.capture, next);
+  EXPECT_EQ(probe_log.back(), "next BUTTON");
+}
+
 TEST_F(GroupTest, FocusComesFromPointerAnswersAndKeysGoThere) {
   GROUP group({0, 0, 200, 100});
   auto* a = new PROBE("a", {0, 0, 50, 50});
