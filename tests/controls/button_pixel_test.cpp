@@ -3,26 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "controls/combo_button.h"
 #include "controls/decorations.h"
 #include "controls/icon_art.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
 #include "platform/png.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 // A cup in a white ring with opaque pixels on every edge, so that a moved icon shows any lost
 // row or column.
@@ -53,19 +43,13 @@ SCHEME pixel_schemes[] = {
 constexpr uint16_t THREE_D = 0x1BC1;  // the menu buttons' style without posting
 constexpr uint16_t FLAT = SEL_BUTTON1 | WF_VISIBLE | WF_SENSITIVE | WF_BORDER_LINE | OF_AUTO_DELETE;
 
-class ButtonPixelTest : public ::testing::Test {
+class ButtonPixelTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->schemes = pixel_schemes;
     kernel->control_width = kernel->control_height = 24;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    for (const char* name : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
-      ASSERT_NE(display->LoadFont(BuildPath(name).c_str(), 128, 0), 0) << name;
-    kernel->SetDisplay(display);
+    ASSERT_NO_FATAL_FAILURE(LoadFonts());
     window = new WINDOW({40, 30, 600, 450});
     window->SetCanvas(new CANVAS(2));
     window->SetFrame(new THREE_D_BORDER(2));
@@ -73,46 +57,11 @@ class ButtonPixelTest : public ::testing::Test {
     ASSERT_NE(cup, nullptr);
   }
   void TearDown() override {
-    delete kernel;  // closes the window, deletes the display
+    DisplayFixture::TearDown();  // closes the window, deletes the display
     FreeIcon(cup);
-    kit_surface = saved;
-    HostUseRealClock();
   }
   void Open() { kernel->OpenWindow(window); }
-  std::vector<uint8_t> Snapshot(const gRECT& r) const {
-    std::vector<uint8_t> out;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.push_back(surface.PixelAt(x, y));
-    return out;
-  }
-  int Count(int color, const gRECT& r) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += surface.PixelAt(x, y) == color;
-    return n;
-  }
-  // A crop of the surface enlarged three times, to see bevels pixel by pixel.
-  bool WriteZoom(const gRECT& r, const char* name) const {
-    KIT_SURFACE zoom(int16_t(r.Width() * 3), int16_t(r.Height() * 3));
-    for (int y = 0; y < zoom.Height(); ++y)
-      for (int x = 0; x < zoom.Width(); ++x)
-        zoom.Row(int16_t(y))[x] = surface.PixelAt(r.left + x / 3, r.top + y / 3);
-    return WriteSurfacePng(zoom, BuildPath(name).c_str());
-  }
-  static void Touch(SELECTOR* button, int16_t value) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = button->rect.left;
-    e.y = button->rect.top;
-    button->HandleEvent(e);
-  }
 
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
   WINDOW* window = nullptr;
   ICON* cup = nullptr;
 };

@@ -3,27 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "controls/field.h"
 #include "controls/label.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
 #include "platform/key_buffer.h"
 #include "platform/png.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 // The demonstration's field scheme 7 (a yellow texture), label scheme 6 and window scheme 4.
 SCHEME field_pixel_schemes[] = {
@@ -36,16 +26,11 @@ SCHEME field_pixel_schemes[] = {
 constexpr uint16_t FIELD_STYLE = 0x1CC1;  // left, visible, sensitive, sunken, opaque
 constexpr uint16_t LABEL_STYLE = WF_VISIBLE | LF_LEFT | OF_AUTO_DELETE;
 
-class FieldPixelTest : public ::testing::Test {
+class FieldPixelTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->schemes = field_pixel_schemes;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    kernel->SetDisplay(display);
     kernel->caret_blink_ticks = -1;  // every pass of the loop toggles the caret
     std::strcpy(program_name, "QOR v2.1 DEMO");
     std::strcpy(cost, "Touch Screen GUI Lib!");
@@ -66,31 +51,6 @@ class FieldPixelTest : public ::testing::Test {
     window->Add(new LABEL(20, 185, 6, "Double (floating decimal point):", 0, 0, LABEL_STYLE));
     window->Add(float_field = new FIELD(20, 200, 7, &float_value, "999999999999", 0, FIELD_STYLE));
     kernel->OpenWindow(window);
-  }
-  void TearDown() override {
-    delete kernel;
-    kit_surface = saved;
-    HostUseRealClock();
-  }
-  uint8_t At(int x, int y) const { return surface.PixelAt(x, y); }
-  std::vector<uint8_t> Snapshot(const gRECT& r) const {
-    std::vector<uint8_t> out;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.push_back(surface.PixelAt(x, y));
-    return out;
-  }
-  int Count(int color, const gRECT& r) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += surface.PixelAt(x, y) == color;
-    return n;
-  }
-  bool WriteZoom(const gRECT& r, const char* name) const {
-    KIT_SURFACE zoom(int16_t(r.Width() * 2), int16_t(r.Height() * 2));
-    for (int y = 0; y < zoom.Height(); ++y)
-      for (int x = 0; x < zoom.Width(); ++x)
-        zoom.Row(int16_t(y))[x] = surface.PixelAt(r.left + x / 2, r.top + y / 2);
-    return WriteSurfacePng(zoom, BuildPath(name).c_str());
   }
   // A touch on the field's text at character `column` (the first touch puts the caret at the end).
   void Touch(FIELD* field, int16_t column) {
@@ -117,10 +77,6 @@ class FieldPixelTest : public ::testing::Test {
   // One pass of the loop: the caret is painted, or taken away again.
   void Blink() { kernel->Poll(0); }
 
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
   WINDOW* window = nullptr;
   FIELD *name_field, *cost_field, *int_field, *long_field, *fixed_field, *float_field;
   char program_name[31];
@@ -173,7 +129,7 @@ TEST_F(FieldPixelTest, SampleWindowEditedByTouchAndKeys) {
   Blink();
   EXPECT_EQ(Count(0, caret), caret.Width() * caret.Height());
   ASSERT_TRUE(WriteSurfacePng(surface, BuildPath("fields_editing.png").c_str()));
-  ASSERT_TRUE(WriteZoom(window->rect, "fields_editing_zoom.png"));
+  ASSERT_TRUE(WriteZoom(window->rect, "fields_editing_zoom.png", 2));
   Blink();
   EXPECT_EQ(Snapshot(caret), under) << "taking the caret away restores the field";
 
@@ -199,7 +155,7 @@ TEST_F(FieldPixelTest, BlockCaretAndOverflow) {
   EXPECT_EQ(kernel->caret_rect.Height(), 9) << "a block, one row above the text";
   Blink();
   EXPECT_EQ(Count(0, kernel->caret_rect), 8 * 9);
-  ASSERT_TRUE(WriteZoom(long_field->rect, "fields_overflow_zoom.png"));
+  ASSERT_TRUE(WriteZoom(long_field->rect, "fields_overflow_zoom.png", 2));
   Blink();
   Type("7");
   EXPECT_EQ(long_value, 7);

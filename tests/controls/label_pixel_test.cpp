@@ -4,23 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <utility>
 
 #include "controls/label.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
 #include "platform/png.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 SCHEME label_pixel_schemes[] = {
     {4, 15, 8, 7, 7, 0, 1},
@@ -29,26 +20,15 @@ SCHEME label_pixel_schemes[] = {
     {0, 0, 0, 0, 0, 0, 0},
 };
 
-class LabelPixelTest : public ::testing::Test {
+class LabelPixelTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->schemes = label_pixel_schemes;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    for (const char* name : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
-      ASSERT_NE(display->LoadFont(BuildPath(name).c_str(), 128, 0), 0) << name;
-    kernel->SetDisplay(display);
+    ASSERT_NO_FATAL_FAILURE(LoadFonts());
     window = new WINDOW({120, 100, 520, 380});
     window->SetCanvas(new CANVAS(4));
     window->flags &= uint16_t(~WF_OPAQUE);
-  }
-  void TearDown() override {
-    delete kernel;
-    kit_surface = saved;
-    HostUseRealClock();
   }
   // The columns in `r` holding any pixel of `colour`: first and last, or -1.
   std::pair<int, int> Columns(int colour, const gRECT& r) const {
@@ -63,10 +43,6 @@ class LabelPixelTest : public ::testing::Test {
     return {first, last};
   }
 
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
   WINDOW* window = nullptr;
 };
 

@@ -6,26 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "controls/flag_item.h"
 #include "controls/scroll_bar.h"
 #include "controls/vlist.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
 #include "platform/png.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 // The list white with a blue highlight, the items black (white when selected), the bar's track
 // patterned, its buttons grey.
@@ -34,17 +24,12 @@ SCHEME list_pixel_schemes[] = {
     {10, 15, 8, 7, 0, 0, 24}, {4, 15, 8, 7, 0, 0, 1},  {0, 0, 0, 0, 0, 0, 0},
 };
 
-class ListPixelTest : public ::testing::Test {
+class ListPixelTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->schemes = list_pixel_schemes;
     kernel->control_width = kernel->control_height = 24;  // as the demonstration sets them
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    kernel->SetDisplay(display);
     window = new WINDOW({100, 60, 400, 340});
     window->SetCanvas(new CANVAS(2));
     list = new VLIST({10, 10, 170, 198}, 8, 0x1CC0, -1, 0);
@@ -54,29 +39,17 @@ class ListPixelTest : public ::testing::Test {
     window->Add(list);
     kernel->OpenWindow(window);
   }
-  void TearDown() override {
-    delete kernel;  // closes the window, deletes the display
-    kit_surface = saved;
-    HostUseRealClock();
-  }
   FLAG_ITEM* MakeItem(int i) {
     char text[16];
     std::snprintf(text, sizeof text, "Item #%d", i + 1);
     return new FLAG_ITEM(9, text, 0, &marks, 0, uint16_t(1u << (i % 16)),
                          uint16_t(~(1u << (i % 16))), 0x9040);
   }
-  std::vector<uint8_t> Picture() const {
-    std::vector<uint8_t> out;
-    const gRECT& r = list->rect;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.push_back(surface.PixelAt(x, y));
-    return out;
-  }
   // The picture now against a full repaint of the same state.
   void ExpectSameAsRepaint(const char* after) {
-    const std::vector<uint8_t> incremental = Picture();
+    const std::vector<uint8_t> incremental = Snapshot(list->rect);
     list->Draw();
-    const std::vector<uint8_t> repainted = Picture();
+    const std::vector<uint8_t> repainted = Snapshot(list->rect);
     int differ = 0;
     for (size_t i = 0; i < incremental.size(); ++i) differ += incremental[i] != repainted[i];
     EXPECT_EQ(differ, 0) << "pixels that differ from a repaint after " << after;
@@ -103,10 +76,6 @@ class ListPixelTest : public ::testing::Test {
     list->HandleEvent(e);
   }
 
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
   WINDOW* window = nullptr;
   VLIST* list = nullptr;
   SCROLL_BAR* bar = nullptr;

@@ -5,25 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "controls/color_option.h"
 #include "controls/shaped_buttons.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
 #include "platform/png.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 // The demonstration's button scheme 4 and stop scheme 20, and a desktop-like canvas.
 SCHEME shape_pixel_schemes[] = {
@@ -37,53 +27,15 @@ constexpr uint16_t THREE_D = 0x1BC9;  // the sample window's buttons: outline, r
 constexpr uint16_t FLAT = SEL_BUTTON1 | WF_VISIBLE | WF_SENSITIVE | OF_AUTO_DELETE;
 constexpr uint16_t OUTLINED = FLAT | WF_BORDER_LINE | WF_BORDER_RAISED;
 
-class ShapePixelTest : public ::testing::Test {
+class ShapePixelTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->schemes = shape_pixel_schemes;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    kernel->SetDisplay(display);
     window = new WINDOW({10, 10, 630, 470});
     window->SetCanvas(new CANVAS(11));
     window->flags &= uint16_t(~WF_OPAQUE);
   }
-  void TearDown() override {
-    delete kernel;
-    kit_surface = saved;
-    HostUseRealClock();
-  }
-  uint8_t At(int x, int y) const { return surface.PixelAt(x, y); }
-  std::vector<uint8_t> Snapshot(const gRECT& r) const {
-    std::vector<uint8_t> out;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.push_back(surface.PixelAt(x, y));
-    return out;
-  }
-  // A crop of the surface enlarged three times, to see bevels pixel by pixel.
-  bool WriteZoom(const gRECT& r, const char* name) const {
-    KIT_SURFACE zoom(int16_t(r.Width() * 3), int16_t(r.Height() * 3));
-    for (int y = 0; y < zoom.Height(); ++y)
-      for (int x = 0; x < zoom.Width(); ++x)
-        zoom.Row(int16_t(y))[x] = surface.PixelAt(r.left + x / 3, r.top + y / 3);
-    return WriteSurfacePng(zoom, BuildPath(name).c_str());
-  }
-  static void Touch(SELECTOR* button, int16_t value) {
-    EVENT e;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = button->rect.left;
-    e.y = button->rect.top;
-    button->HandleEvent(e);
-  }
-
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
   WINDOW* window = nullptr;
 };
 
@@ -167,18 +119,18 @@ TEST_F(ShapePixelTest, ArrowBandAndCorners) {
   window->Add(arrow);
   kernel->OpenWindow(window);
   // Rectangle (30, 30) to (90, 90): outline (89,45) (60,30) (30,45) (30,89) (89,89).
-  EXPECT_EQ(At(31, 80), 15) << "left edge, lit";
-  EXPECT_EQ(At(87, 80), 8) << "right edge, shaded";
-  EXPECT_EQ(At(60, 87), 8) << "bottom edge, shaded";
-  EXPECT_EQ(At(45, 38), 15) << "upper left slope, lit";
-  EXPECT_EQ(At(60, 70), 7) << "inside";
-  EXPECT_EQ(At(31, 31), 3) << "a corner outside the arrow";
-  EXPECT_EQ(At(30, 80), 0) << "black outline";
+  EXPECT_EQ(PixelAt(31, 80), 15) << "left edge, lit";
+  EXPECT_EQ(PixelAt(87, 80), 8) << "right edge, shaded";
+  EXPECT_EQ(PixelAt(60, 87), 8) << "bottom edge, shaded";
+  EXPECT_EQ(PixelAt(45, 38), 15) << "upper left slope, lit";
+  EXPECT_EQ(PixelAt(60, 70), 7) << "inside";
+  EXPECT_EQ(PixelAt(31, 31), 3) << "a corner outside the arrow";
+  EXPECT_EQ(PixelAt(30, 80), 0) << "black outline";
   Touch(arrow, 1);
-  EXPECT_EQ(At(32, 80), 8);
-  EXPECT_EQ(At(87, 80), 15);
+  EXPECT_EQ(PixelAt(32, 80), 8);
+  EXPECT_EQ(PixelAt(87, 80), 15);
   Touch(arrow, 0);
-  EXPECT_EQ(At(32, 80), 15);
+  EXPECT_EQ(PixelAt(32, 80), 15);
 }
 
 TEST_F(ShapePixelTest, RoundRingsLightAboveDarkBelow) {
@@ -186,14 +138,14 @@ TEST_F(ShapePixelTest, RoundRingsLightAboveDarkBelow) {
   window->Add(round);
   kernel->OpenWindow(window);
   // Centre (60, 60), radii 30: the rings lie 1 to 3 pixels inside the outline.
-  EXPECT_EQ(At(60, 32), 15) << "top ring, lit";
-  EXPECT_EQ(At(60, 88), 8) << "bottom ring, shaded";
-  EXPECT_EQ(At(60, 30), 0) << "outline";
-  EXPECT_EQ(At(60, 60), 7) << "inside";
-  EXPECT_EQ(At(32, 32), 3) << "outside the ellipse";
+  EXPECT_EQ(PixelAt(60, 32), 15) << "top ring, lit";
+  EXPECT_EQ(PixelAt(60, 88), 8) << "bottom ring, shaded";
+  EXPECT_EQ(PixelAt(60, 30), 0) << "outline";
+  EXPECT_EQ(PixelAt(60, 60), 7) << "inside";
+  EXPECT_EQ(PixelAt(32, 32), 3) << "outside the ellipse";
   Touch(round, 1);
-  EXPECT_EQ(At(60, 32), 8);
-  EXPECT_EQ(At(60, 88), 15);
+  EXPECT_EQ(PixelAt(60, 32), 8);
+  EXPECT_EQ(PixelAt(60, 88), 15);
 }
 
 }  // namespace

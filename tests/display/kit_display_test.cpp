@@ -16,15 +16,10 @@
 #include "kit/driver.h"
 #include "kit/font.h"
 #include "kit/kit.h"
-#include "tests/kit/png_dump.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -55,37 +50,22 @@ class RECORDING_HOST : public KIT_HOST {
 
 const SCHEME RAISED = {1, 15, 8, 7, 0, 0, 1};  // white light, dark grey shadow, grey fill
 
-class KitDisplayTest : public ::testing::Test {
+class KitDisplayTest : public SurfaceFixture {
  protected:
   void SetUp() override {
-    saved = kit_surface;
-    kit_surface = nullptr;
+    SurfaceFixture::SetUp();
     display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
   }
   void TearDown() override {
     delete display;
-    kit_surface = saved;
+    SurfaceFixture::TearDown();
     kit_host = nullptr;
   }
 
-  uint8_t PixelAt(int x, int y) const { return surface.PixelAt(x, y); }
-  int Count(int color, int l = 0, int t = 0, int r = 640, int b = 480) const {
-    int n = 0;
-    for (int y = t; y < b; ++y)
-      for (int x = l; x < r; ++x) n += PixelAt(x, y) == color;
-    return n;
-  }
   void Clear(int color) {
     for (int y = 0; y < 480; ++y) std::memset(surface.Row(int16_t(y)), color, 640);
   }
-  std::vector<uint8_t> Snapshot() const {
-    std::vector<uint8_t> all;
-    for (int y = 0; y < 480; ++y) all.insert(all.end(), surface.Row(int16_t(y)), surface.Row(int16_t(y)) + 640);
-    return all;
-  }
 
-  KIT_SURFACE surface{640, 480};
-  KIT_SURFACE* saved = nullptr;
   KIT_DISPLAY* display = nullptr;
 };
 
@@ -267,8 +247,8 @@ TEST_F(KitDisplayTest, DrawTextLengthRulesAndTheCallersTextIsUnchanged) {
   EXPECT_EQ(Snapshot(), longer);
   Clear(0);
   display->DrawText(10, 10, text, 0, 3);
-  EXPECT_GT(Count(14, 10, 10, 34, 18), 0);
-  EXPECT_EQ(Count(14, 34, 0, 640, 480), 0);
+  EXPECT_GT(Count(14, {10, 10, 34, 18}), 0);
+  EXPECT_EQ(Count(14, {34, 0, 640, 480}), 0);
   EXPECT_EQ(copy, text);
   EXPECT_EQ(mouse.protects.back(), (gRECT{10, 10, 35, 19}));
   // A text that is not terminated is read no further than its length.
@@ -284,12 +264,12 @@ TEST_F(KitDisplayTest, TextInAWindowStaysInsideItsRegions) {
   Clear(0);
   display->SetColor(15);
   display->DrawTextIn(&window, 20, 50, "MMMMMMMMMMMMMMMMMMMM", 0);  // 160 pixels wide
-  EXPECT_GT(Count(15, 20, 50, 60, 58), 0);
-  EXPECT_GT(Count(15, 100, 50, 180, 58), 0);
-  EXPECT_EQ(Count(15, 60, 0, 100, 480), 0);
+  EXPECT_GT(Count(15, {20, 50, 60, 58}), 0);
+  EXPECT_GT(Count(15, {100, 50, 180, 58}), 0);
+  EXPECT_EQ(Count(15, {60, 0, 100, 480}), 0);
   // Drawing afterwards is no longer confined to the last region.
   display->FillRect(gRECT{60, 0, 100, 10}, &RAISED);
-  EXPECT_EQ(Count(7, 60, 0, 100, 10), 400);
+  EXPECT_EQ(Count(7, {60, 0, 100, 10}), 400);
   // No regions: nothing. An explicit clip wins over the window.
   Clear(0);
   WINDOW hidden(gRECT{0, 0, 640, 480});
@@ -354,7 +334,7 @@ TEST_F(KitDisplayTest, BevelRingsAreLightTopLeftAndDarkBottomRight) {
       EXPECT_EQ(PixelAt(120, 129 - i), dark) << "bottom ring " << i;
     }
     EXPECT_EQ(PixelAt(102, 102), 0) << "inside the rings";
-    EXPECT_EQ(Count(0, 100, 100, 140, 130), 36 * 26);
+    EXPECT_EQ(Count(0, {100, 100, 140, 130}), 36 * 26);
     EXPECT_EQ(Count(0), 640 * 480 - 40 * 30 + 36 * 26);
   }
   Clear(0);
@@ -366,7 +346,7 @@ TEST_F(KitDisplayTest, GrooveOfWidthOneIsADarkOutline) {
   Clear(0);
   display->DrawGroove(gRECT{10, 10, 50, 40}, &RAISED, 1);
   EXPECT_EQ(Count(8), 2 * 40 + 2 * 28);
-  EXPECT_EQ(Count(8, 11, 11, 49, 39), 0);
+  EXPECT_EQ(Count(8, {11, 11, 49, 39}), 0);
   EXPECT_EQ(PixelAt(10, 10), 8);
   EXPECT_EQ(PixelAt(49, 39), 8);
   // Wider: light outside top-left and inside bottom-right, dark the other way, the band between.
@@ -408,7 +388,7 @@ TEST_F(KitDisplayTest, FocusFrameDrawnTwiceRestoresTheScreen) {
   EXPECT_EQ(PixelAt(10, 10), 15);
   EXPECT_EQ(PixelAt(11, 10), 0);
   EXPECT_EQ(PixelAt(12, 10), 15);
-  EXPECT_EQ(Count(15, 11, 11, 30, 20), 0);
+  EXPECT_EQ(Count(15, {11, 11, 30, 20}), 0);
   EXPECT_EQ(Count(15), 30);  // every other pixel of the 60-pixel ring
   EXPECT_EQ(KitState().raster_op, KIT_OP_REPLACE);
   EXPECT_EQ(KitState().dash, KIT_DASH_SOLID);
@@ -489,11 +469,11 @@ TEST_F(KitDisplayTest, ArcEndBeforeStartWrapsThroughZero) {
   Clear(0);
   display->FrameArc(gPOINT{100, 100}, 2700, 900, 40, 40, 15);  // the right half
   EXPECT_GT(Count(15), 0);
-  EXPECT_EQ(Count(15, 0, 0, 100, 480), 0);
+  EXPECT_EQ(Count(15, {0, 0, 100, 480}), 0);
   EXPECT_EQ(PixelAt(140, 100), 15);
   Clear(0);
   display->FrameArc(gPOINT{100, 100}, 900, 2700, 40, 40, 15);  // the left half
-  EXPECT_EQ(Count(15, 101, 0, 640, 480), 0);
+  EXPECT_EQ(Count(15, {101, 0, 640, 480}), 0);
   EXPECT_EQ(PixelAt(60, 100), 15);
 }
 
@@ -526,7 +506,7 @@ TEST_F(KitDisplayTest, SavedImagesComeBackAndScrollsFillTheGap) {
   const SCHEME blue = {1, 15, 8, 1, 0, 0, 1};
   display->ScrollRect(gRECT{100, 100, 200, 200}, 0, -10, &blue);
   EXPECT_EQ(PixelAt(150, 150), before[size_t(160) * 640 + 150]);
-  EXPECT_EQ(Count(1, 100, 190, 200, 200), 100 * 10);
+  EXPECT_EQ(Count(1, {100, 190, 200, 200}), 100 * 10);
   EXPECT_EQ(KitState().back_color, 0);
   EXPECT_EQ(KitState().back_pattern, KIT_PATTERN_SOLID);
 }
@@ -615,8 +595,8 @@ TEST_F(KitDisplayTest, Gallery) {
     if (const char* part = std::getenv("QOR_DISPLAY_GALLERY_PART")) {
       int l = 0, t = 0, r = 0, b = 0;
       if (std::sscanf(part, "%d,%d,%d,%d", &l, &t, &r, &b) == 4) {
-        EXPECT_TRUE(WriteSurfacePng(surface, std::string(out) + ".zoom.png", 4,
-                                    KIT_BOX{int16_t(l), int16_t(t), int16_t(r), int16_t(b)}));
+        EXPECT_TRUE(WriteZoomPng(surface, KIT_BOX{int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
+                                 4, std::string(out) + ".zoom.png"));
       }
     }
   }

@@ -1,0 +1,31 @@
+#pragma once
+// The files pixel tests read and leave behind: the build's generated fonts, and screenshots for a
+// person to look at.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "kit/surface.h"
+#include "platform/png.h"
+
+// Where the build put the generated files (fonts, tools) and where screenshots go: QOR_BUILD_DIR,
+// else the working directory, where CTest runs the tests.
+inline std::string BuildPath(const std::string& name) {
+  const char* dir = std::getenv("QOR_BUILD_DIR");
+  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
+}
+
+// A part of the surface (all of it when `part` is empty) enlarged `scale` times, written as a PNG
+// so that bevels can be seen pixel by pixel.
+inline bool WriteZoomPng(const KIT_SURFACE& surface, KIT_BOX part, int scale,
+                         const std::string& path) {
+  if (part.Empty()) part = {0, 0, surface.Width(), surface.Height()};
+  if (scale < 1) scale = 1;
+  KIT_SURFACE zoom(int16_t((part.right - part.left) * scale),
+                   int16_t((part.bottom - part.top) * scale));
+  for (int y = 0; y < zoom.Height(); ++y)
+    for (int x = 0; x < zoom.Width(); ++x)
+      zoom.Row(int16_t(y))[x] = surface.PixelAt(part.left + x / scale, part.top + y / scale);
+  return WriteSurfacePng(zoom, path.c_str());
+}
