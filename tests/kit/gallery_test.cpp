@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "kit/kit.h"
 #include "tests/kit/kit_fixture.h"
-#include "tests/kit/png_dump.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST_F(KitTest, GalleryOfPrimitivesPatternsAndFonts) {
     const char* part = std::getenv("QOR_KIT_GALLERY_PART");  // "left,top,right,bottom"
     int l = 0, t = 0, r = 160, b = 120;
     if (part) std::sscanf(part, "%d,%d,%d,%d", &l, &t, &r, &b);
-    EXPECT_TRUE(WriteSurfacePng(*surface, zoomed, 4, Box(l, t, r, b)));
+    EXPECT_TRUE(WriteZoomPng(*surface, Box(l, t, r, b), 4, zoomed));
   }
   // The colours drawn above are all there.
   for (int c : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 14, 15}) EXPECT_GT(Count(c), 0) << c;

@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/surface.h"
+#include "tests/support/surface_files.h"
 
 class KitTest : public ::testing::Test {
  protected:
@@ -55,10 +54,3 @@ class KitTest : public ::testing::Test {
   KIT_SURFACE* saved_surface = nullptr;
   KIT_HOST* saved_host = nullptr;
 };
-
-// Where the build put the generated files (fonts, tools): QOR_BUILD_DIR, else the working
-// directory, where CTest runs the tests.
-inline std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
