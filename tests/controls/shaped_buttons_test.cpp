@@ -144,6 +144,27 @@ class ShapedButtonTest : public ::testing::Test {
   EVENT_WINDOW* window = nullptr;
 };
 
+// A polygon button of a kind ('A' arrow, 'S' stop, 'T' triangle) in scheme 3, and its outlines.
+struct POLYGON {
+  COMBO_BUTTON* button;
+  const gPOINT* outline;
+  const gPOINT* inner;
+  int16_t n;
+};
+
+POLYGON MakePolygon(char kind, const gRECT& r, int16_t direction, const char* text) {
+  if (kind == 'A') {
+    auto* b = new ARROW_BUTTON(r, 3, direction, text, 0, RAISED_3D, 300, 0);
+    return {b, b->outline, b->inner_outline, ARROW_BUTTON::POINTS};
+  }
+  if (kind == 'S') {
+    auto* b = new STOP_BUTTON(r, 3, text, 0, RAISED_3D, 300, 0);
+    return {b, b->outline, b->inner_outline, STOP_BUTTON::POINTS};
+  }
+  auto* b = new TRIANGLE_BUTTON(r, 3, direction, text, 0, RAISED_3D, 300, 0);
+  return {b, b->outline, b->inner_outline, TRIANGLE_BUTTON::POINTS};
+}
+
 // ---- outlines ----
 
 struct OutlineCase {
@@ -300,19 +321,10 @@ TEST_F(ShapedButtonTest, OutlinesFaceAndTextFollowTheShape) {
   };
   for (const auto& c : cases) {
     const gRECT r{20, 10, int16_t(-c.w), int16_t(-c.h)};
-    COMBO_BUTTON* button = nullptr;
-    const gPOINT *outline = nullptr, *inner = nullptr;
-    int16_t n = 0;
-    if (c.kind == 'A') {
-      auto* b = new ARROW_BUTTON(r, 3, c.direction, "Go\rOn", 0, RAISED_3D, 300, 0);
-      button = b, outline = b->outline, inner = b->inner_outline, n = ARROW_BUTTON::POINTS;
-    } else if (c.kind == 'S') {
-      auto* b = new STOP_BUTTON(r, 3, "Go\rOn", 0, RAISED_3D, 300, 0);
-      button = b, outline = b->outline, inner = b->inner_outline, n = STOP_BUTTON::POINTS;
-    } else {
-      auto* b = new TRIANGLE_BUTTON(r, 3, c.direction, "Go\rOn", 0, RAISED_3D, 300, 0);
-      button = b, outline = b->outline, inner = b->inner_outline, n = TRIANGLE_BUTTON::POINTS;
-    }
+    const POLYGON p = MakePolygon(c.kind, r, c.direction, "Go\rOn");
+    COMBO_BUTTON* const button = p.button;
+    const gPOINT *const outline = p.outline, *const inner = p.inner;
+    const int16_t n = p.n;
     auto* plain = new COMBO_BUTTON(r, 3, "Go\rOn", 0, RAISED_3D, 300, 0);
     window->AddChild(button);
     window->AddChild(plain);
@@ -392,19 +404,10 @@ TEST_F(ShapedButtonTest, BevelBandsLightAndDarkByEdge) {
   };
   for (const auto& c : cases) {
     const gRECT r{20, 10, int16_t(-c.w), int16_t(-c.h)};
-    COMBO_BUTTON* button = nullptr;
-    const gPOINT *outline = nullptr, *inner = nullptr;
-    int16_t n = 0;
-    if (c.kind == 'A') {
-      auto* b = new ARROW_BUTTON(r, 3, c.direction, "", 0, RAISED_3D, 300, 0);
-      button = b, outline = b->outline, inner = b->inner_outline, n = ARROW_BUTTON::POINTS;
-    } else if (c.kind == 'S') {
-      auto* b = new STOP_BUTTON(r, 3, "", 0, RAISED_3D, 300, 0);
-      button = b, outline = b->outline, inner = b->inner_outline, n = STOP_BUTTON::POINTS;
-    } else {
-      auto* b = new TRIANGLE_BUTTON(r, 3, c.direction, "", 0, RAISED_3D, 300, 0);
-      button = b, outline = b->outline, inner = b->inner_outline, n = TRIANGLE_BUTTON::POINTS;
-    }
+    const POLYGON p = MakePolygon(c.kind, r, c.direction, "");
+    COMBO_BUTTON* const button = p.button;
+    const gPOINT *const outline = p.outline, *const inner = p.inner;
+    const int16_t n = p.n;
     Open({button});
     for (int16_t pressed = 0; pressed <= 1; ++pressed) {
       display->Forget();
