@@ -136,14 +136,8 @@ void SCROLL_BAR::Build(uint16_t scheme_id, uint16_t button_scheme_id, int32_t fi
   type_id = Horizontal() ? ID_SCROLL_BAR_H : ID_SCROLL_BAR_V;
   scheme = the_kernel->GetScheme(scheme_id);
 
-  first = first_step;
-  // A range that counts nothing (or less than nothing) is a range of one step, all shown.
-  if (total_steps > 0 && shown_steps > 0) {
-    total = total_steps;
-    shown = std::min(shown_steps, total_steps);
-  } else {
-    total = shown = 1;
-  }
+  // Not attached yet: the range is only kept.
+  SCROLL_BAR::SetRange(first_step, total_steps, shown_steps);
 
   const gRECT square{0, 0, int16_t(-the_kernel->control_width),
                      int16_t(-the_kernel->control_height)};
@@ -166,6 +160,7 @@ void SCROLL_BAR::Build(uint16_t scheme_id, uint16_t button_scheme_id, int32_t fi
 
 void SCROLL_BAR::SetRange(int32_t first_step, int32_t total_steps, int32_t shown_steps) {
   first = first_step;
+  // A range that counts nothing (or less than nothing) is a range of one step, all shown.
   if (total_steps > 0 && shown_steps > 0) {
     total = total_steps;
     shown = std::min(shown_steps, total_steps);
