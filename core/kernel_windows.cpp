@@ -13,6 +13,16 @@ static void Send(EVENT_OBJECT* object, uint16_t code) {
   object->HandleEvent(event);
 }
 
+// Asks `object` to repaint `area`, clipped to it.
+static void RedrawClipped(EVENT_OBJECT* object, const gRECT& area) {
+  the_display->PushClip(area);
+  EVENT redraw;
+  redraw.code = EV_REDRAW;
+  redraw.rect = area;
+  object->HandleEvent(redraw);
+  the_display->PopClip();
+}
+
 // Replaces the list element at `i` by the pieces of `r` outside `cut`; returns how many pieces
 // took its place (0: the element is gone and the next one sits at `i`).
 static int16_t CarveAt(K_DLLIST<gRECT>& list, int16_t i, const gRECT& r, const gRECT& cut) {
@@ -64,13 +74,7 @@ void KERNEL::ComputeVisible(K_DLLIST<gRECT>& list, WINDOW* w, int16_t mode, int1
         continue;
       }
       if (mode == 1 && v != w && k < limit && the_display) {
-        const gRECT part = gRECT::Intersect(r, cut);
-        the_display->PushClip(part);
-        EVENT redraw;
-        redraw.code = EV_REDRAW;
-        redraw.rect = part;
-        v->HandleEvent(redraw);
-        the_display->PopClip();
+        RedrawClipped(v, gRECT::Intersect(r, cut));
       }
       i = int16_t(i + CarveAt(list, i, r, cut));
     }
@@ -94,12 +98,7 @@ void KERNEL::PaintDesktop(const gRECT& area) {
   } else if (auto* canvas = dynamic_cast<CANVAS*>(desktop)) {
     canvas->Fill(area);
   } else {
-    the_display->PushClip(area);
-    EVENT redraw;
-    redraw.code = EV_REDRAW;
-    redraw.rect = area;
-    desktop->HandleEvent(redraw);
-    the_display->PopClip();
+    RedrawClipped(desktop, area);
   }
 }
 
@@ -146,15 +145,7 @@ void KERNEL::RaiseWindow(int16_t index) {
   windows.MoveToBack();
   RecomputeOverlapping(w->rect, nullptr);
   if (the_display) {
-    for (int16_t i = 0; i < covered.Count(); ++i) {
-      const gRECT r = covered.At(i);
-      the_display->PushClip(r);
-      EVENT redraw;
-      redraw.code = EV_REDRAW;
-      redraw.rect = r;
-      w->HandleEvent(redraw);
-      the_display->PopClip();
-    }
+    for (int16_t i = 0; i < covered.Count(); ++i) RedrawClipped(w, covered.At(i));
   }
   Send(w, EV_ACTIVATE);
 }
