@@ -72,6 +72,15 @@ class WindowStackTest : public ::testing::Test {
     e.value = value;
     return kernel->HandleEvent(e);
   }
+  // A drag of `w` from (x, y), as a press on its title bar starts it.
+  void StartDrag(WINDOW* w, int16_t x, int16_t y) {
+    EVENT drag;
+    drag.code = EV_DRAG_WINDOW;
+    drag.window = w;
+    drag.x = x;
+    drag.y = y;
+    kernel->HandleEvent(drag);
+  }
   int16_t Code(uint16_t code, int16_t value = 0, WINDOW* window = nullptr) {
     EVENT e;
     e.code = code;
@@ -372,12 +381,7 @@ TEST_F(WindowStackTest, DraggingMovesThePixelsAndPaintsOnlyTheUncoveredStrip) {
   kernel->RedrawArea(&display->screen, nullptr, 1, DEPTH_ALL);
   display->Reset();
   probe_log.clear();
-  EVENT drag;
-  drag.code = EV_DRAG_WINDOW;
-  drag.window = a;
-  drag.x = 150;
-  drag.y = 150;
-  kernel->HandleEvent(drag);
+  StartDrag(a, 150, 150);
   Pointer(EV_POINTER_MOVE, 170, 150, 1);
   Pointer(EV_POINTER_HOLD, 170, 150, 1);  // ignored while dragging
   Pointer(EV_POINTER_MOVE, 200, 150, 1);
@@ -404,12 +408,7 @@ TEST_F(WindowStackTest, DraggingMovesThePixelsAndPaintsOnlyTheUncoveredStrip) {
 
 TEST_F(WindowStackTest, DragOutlinesStayOnTheScreenAndADragBackChangesNothing) {
   TEST_WINDOW* a = Open("a", {100, 100, 200, 200}, 1);
-  EVENT drag;
-  drag.code = EV_DRAG_WINDOW;
-  drag.window = a;
-  drag.x = 150;
-  drag.y = 150;
-  kernel->HandleEvent(drag);
+  StartDrag(a, 150, 150);
   Pointer(EV_POINTER_MOVE, -500, 1000, 1);
   EXPECT_EQ(kernel->drag_rect, (gRECT{0, 380, 100, 480}));
   Pointer(EV_POINTER_MOVE, 2000, -90, 1);
@@ -429,7 +428,7 @@ TEST_F(WindowStackTest, DragOutlinesStayOnTheScreenAndADragBackChangesNothing) {
   // A window closed while it is dragged takes its outline with it: outside its old place the
   // picture is as it was.
   const std::vector<uint8_t> before = display->pixels;
-  kernel->HandleEvent(drag);
+  StartDrag(a, 150, 150);
   Pointer(EV_POINTER_MOVE, 160, 160, 1);
   kernel->CloseWindow(a);
   EXPECT_EQ(kernel->dragging, 0);
@@ -440,8 +439,7 @@ TEST_F(WindowStackTest, DragOutlinesStayOnTheScreenAndADragBackChangesNothing) {
       changed += !In({100, 100, 200, 200}, x, y) &&
                  display->pixels[size_t(y) * 640 + x] != before[size_t(y) * 640 + x];
   EXPECT_EQ(changed, 0);
-  drag.window = nullptr;  // nothing to drag
-  kernel->HandleEvent(drag);
+  StartDrag(nullptr, 150, 150);  // nothing to drag
   EXPECT_EQ(kernel->dragging, 0);
 }
 
@@ -454,11 +452,7 @@ TEST_F(WindowStackTest, WithoutADisplayTheStackStillKeepsItsRegions) {
   Pointer(EV_POINTER_BUTTON, 150, 150, 1);
   EXPECT_EQ(kernel->windows.At(1), a);
   EXPECT_EQ(Regions(b).size(), 2u);
-  EVENT drag;
-  drag.code = EV_DRAG_WINDOW;
-  drag.window = a;
-  drag.x = drag.y = 150;
-  kernel->HandleEvent(drag);
+  StartDrag(a, 150, 150);
   Pointer(EV_POINTER_MOVE, 100, 150, 1);
   Pointer(EV_POINTER_BUTTON, 100, 150, 0);
   EXPECT_EQ(a->rect, (gRECT{50, 100, 250, 300}));
