@@ -86,12 +86,16 @@ class PickerTest : public ::testing::Test {
     std::ofstream(root + "/" + path) << "x";
   }
 
+  // A picker with the demonstration's schemes and styles; `area` is given the size it takes.
+  static PICK_FILE* MakePicker(gRECT& area, const char* path) {
+    return new PICK_FILE(area, path, 1, 0x1AC0, 6, 0x1041, 7, 0x1CC1, 8, 0x1CC0, 10, 0x18C0, 4, 9,
+                         0, 16);
+  }
   // A picker as the demonstration makes it, at (10, 10) in an open window.
   PICK_FILE* Open(const char* path) {
     window = new PROBE_WINDOW(gRECT{0, 0, 400, 300});
     gRECT area{10, 10, 0, 0};
-    picker = new PICK_FILE(area, path, 1, 0x1AC0, 6, 0x1041, 7, 0x1CC1, 8, 0x1CC0, 10, 0x18C0, 4, 9,
-                           0, 16);
+    picker = MakePicker(area, path);
     window->Add(picker);
     kernel->OpenWindow(window);
     return picker;
@@ -244,8 +248,7 @@ TEST_F(PickerTest, ALongNameStopsAtTheEndOfItsRow) {
 TEST_F(PickerTest, LayoutWithTheBuiltInFont) {
   window = new PROBE_WINDOW(gRECT{0, 0, 400, 300});
   gRECT area{10, 20, 0, 0};
-  picker =
-      new PICK_FILE(area, "", 1, 0x1AC0, 6, 0x1041, 7, 0x1CC1, 8, 0x1CC0, 10, 0x18C0, 4, 9, 0, 16);
+  picker = MakePicker(area, "");
   window->Add(picker);
   EXPECT_EQ(area, (gRECT{10, 20, 208, 224}));
   EXPECT_EQ(picker->rect, area);
@@ -516,8 +519,7 @@ TEST_F(PickerTest, DriveWindow) {
 TEST_F(PickerTest, DriveWindowAboveThePickerAndClosedByAPressOutside) {
   window = new PROBE_WINDOW(gRECT{0, 200, 640, 480});
   gRECT area{10, 10, 0, 0};
-  picker =
-      new PICK_FILE(area, "", 1, 0x1AC0, 6, 0x1041, 7, 0x1CC1, 8, 0x1CC0, 10, 0x18C0, 4, 9, 0, 16);
+  picker = MakePicker(area, "");
   window->Add(picker);
   kernel->OpenWindow(window);
   EVENT release;
