@@ -9,6 +9,7 @@
 #include "controls/color_option.h"
 #include "core/kernel.h"
 #include "platform/host.h"
+#include "tests/controls/button_fixture.h"
 #include "tests/support/recording_display.h"
 #include "window/window.h"
 
@@ -92,19 +93,6 @@ class SHAPE_DISPLAY : public RECORDING_DISPLAY {
   int16_t pen_colour = 0, pen_pattern = 0, dash = 0, width = 0, raster_op = 0;
 };
 
-class EVENT_WINDOW : public WINDOW {
- public:
-  explicit EVENT_WINDOW(const gRECT& r) : WINDOW(r) {}
-  int16_t HandleEvent(EVENT& event) override {
-    if (event.code < 1000) {
-      events.push_back(event);
-      return 1;
-    }
-    return WINDOW::HandleEvent(event);
-  }
-  std::vector<EVENT> events;
-};
-
 class ShapedButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,7 +101,7 @@ class ShapedButtonTest : public ::testing::Test {
     kernel->schemes = shape_schemes;
     display = new SHAPE_DISPLAY;
     kernel->SetDisplay(display);
-    window = new EVENT_WINDOW({40, 30, 600, 450});
+    window = new COMMAND_WINDOW({40, 30, 600, 450});
   }
   void TearDown() override {
     if (!kernel->windows.Find(window)) delete window;  // never opened
@@ -141,7 +129,7 @@ class ShapedButtonTest : public ::testing::Test {
 
   KERNEL* kernel = nullptr;
   SHAPE_DISPLAY* display = nullptr;
-  EVENT_WINDOW* window = nullptr;
+  COMMAND_WINDOW* window = nullptr;
 };
 
 // A polygon button of a kind ('A' arrow, 'S' stop, 'T' triangle) in scheme 3, and its outlines.
@@ -365,7 +353,7 @@ TEST_F(ShapedButtonTest, RoundButtonCentreAndRadii) {
     EXPECT_EQ(b->radius_y, c.ry);
     EXPECT_EQ(b->ring_width, 2);
     kernel->CloseWindow(window);
-    window = new EVENT_WINDOW({40, 30, 600, 450});
+    window = new COMMAND_WINDOW({40, 30, 600, 450});
   }
 }
 
@@ -430,7 +418,7 @@ TEST_F(ShapedButtonTest, BevelBandsLightAndDarkByEdge) {
     }
     button->pressed = 0;
     kernel->CloseWindow(window);
-    window = new EVENT_WINDOW({40, 30, 600, 450});
+    window = new COMMAND_WINDOW({40, 30, 600, 450});
   }
 }
 
@@ -487,7 +475,7 @@ TEST_F(ShapedButtonTest, TransparentShapesDrawTextOnlyAndPressWithADottedOutline
   Pointer(0, 170, 50);
   EXPECT_EQ(display->ellipses.size(), 2u);
   Deliver();
-  EXPECT_EQ(window->events.size(), 4u) << "press and release of both";
+  EXPECT_EQ(window->commands.size(), 4u) << "press and release of both";
 }
 
 // Raised and opaque: the face sinks as a BUTTON's does and the band turns sunken.
@@ -507,10 +495,10 @@ TEST_F(ShapedButtonTest, ThreeDPressSinksTheFaceAndTurnsTheBand) {
   EXPECT_EQ(triangle->face, face);
   EXPECT_EQ(display->fills[5].colour, 15);
   Deliver();
-  ASSERT_EQ(window->events.size(), 2u);
-  EXPECT_EQ(window->events[0].aux, 1);
-  EXPECT_EQ(window->events[1].aux, 0);
-  EXPECT_EQ(window->events[1].value, 7);
+  ASSERT_EQ(window->commands.size(), 2u);
+  EXPECT_EQ(window->commands[0].aux, 1);
+  EXPECT_EQ(window->commands[1].aux, 0);
+  EXPECT_EQ(window->commands[1].value, 7);
 }
 
 TEST_F(ShapedButtonTest, MovesCarryTheOutlines) {
@@ -610,13 +598,13 @@ TEST_F(ShapedButtonTest, ColorOptionShowsItsSwatchAndPostsItsValueOnRelease) {
 
   Pointer(1, 70, 50);
   Deliver();
-  EXPECT_TRUE(window->events.empty()) << "nothing on the press";
+  EXPECT_TRUE(window->commands.empty()) << "nothing on the press";
   Pointer(0, 300, 300);
   Deliver();
-  ASSERT_EQ(window->events.size(), 1u);
-  EXPECT_EQ(window->events[0].code, EV_COLOR_CHOSEN);
-  EXPECT_EQ(window->events[0].value, 1007);
-  EXPECT_EQ(window->events[0].source, swatch);
+  ASSERT_EQ(window->commands.size(), 1u);
+  EXPECT_EQ(window->commands[0].code, EV_COLOR_CHOSEN);
+  EXPECT_EQ(window->commands[0].value, 1007);
+  EXPECT_EQ(window->commands[0].source, swatch);
 
   EVENT move;
   move.code = EV_MOVE_BY;
