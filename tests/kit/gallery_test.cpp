@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,15 +12,6 @@
 #include "tests/kit/kit_fixture.h"
 
 namespace {
-
-KIT_BOX Box(int l, int t, int r, int b) {
-  return {int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Text(int x, int y, const char* text, int color) {
   KitPenColor(int16_t(color));

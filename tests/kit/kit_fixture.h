@@ -10,6 +10,11 @@
 #include "kit/surface.h"
 #include "tests/support/surface_files.h"
 
+// A box from corners the tests work out in int.
+inline KIT_BOX Box(int l, int t, int r, int b) {
+  return {int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
+}
+
 class KitTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -12,10 +12,6 @@
 
 namespace {
 
-KIT_BOX Box(int l, int t, int r, int b) {
-  return {int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
-}
-
 void Line(int x1, int y1, int x2, int y2) {
   KitMoveTo(int16_t(x1), int16_t(y1));
   KitLineTo(int16_t(x2), int16_t(y2));

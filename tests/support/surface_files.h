@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "kit/surface.h"
 #include "platform/png.h"
@@ -14,6 +17,12 @@
 inline std::string BuildPath(const std::string& name) {
   const char* dir = std::getenv("QOR_BUILD_DIR");
   return (dir ? std::string(dir) : std::string(".")) + "/" + name;
+}
+
+// The whole of a file's bytes; none when it cannot be read.
+inline std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A part of the surface (all of it when `part` is empty) enlarged `scale` times, written as a PNG
