@@ -80,10 +80,14 @@ class K_DLLIST {
   int16_t Remove() {
     if (!cursor) return count;
     Node* gone = cursor;
-    if (gone->prev) gone->prev->next = gone->next;
-    else head = gone->next;
-    if (gone->next) gone->next->prev = gone->prev;
-    else tail = gone->prev;
+    if (gone->prev)
+      gone->prev->next = gone->next;
+    else
+      head = gone->next;
+    if (gone->next)
+      gone->next->prev = gone->prev;
+    else
+      tail = gone->prev;
     if (gone->next) {
       cursor = gone->next;  // index unchanged
     } else {
@@ -101,8 +105,10 @@ class K_DLLIST {
     if (!cursor) return Adopt(n);
     n->prev = cursor;
     n->next = cursor->next;
-    if (cursor->next) cursor->next->prev = n;
-    else tail = n;
+    if (cursor->next)
+      cursor->next->prev = n;
+    else
+      tail = n;
     cursor->next = n;
     cursor = n;
     ++index;
@@ -115,8 +121,10 @@ class K_DLLIST {
     if (!cursor) return Adopt(n);
     n->next = cursor;
     n->prev = cursor->prev;
-    if (cursor->prev) cursor->prev->next = n;
-    else head = n;
+    if (cursor->prev)
+      cursor->prev->next = n;
+    else
+      head = n;
     cursor->prev = n;
     cursor = n;
     return ++count;
@@ -184,10 +192,14 @@ class K_DLLIST {
 
   // Takes a node out of the chain; the caller relinks it.
   void Unlink(Node* n) {
-    if (n->prev) n->prev->next = n->next;
-    else head = n->next;
-    if (n->next) n->next->prev = n->prev;
-    else tail = n->prev;
+    if (n->prev)
+      n->prev->next = n->next;
+    else
+      head = n->next;
+    if (n->next)
+      n->next->prev = n->prev;
+    else
+      tail = n->prev;
   }
 
   Node* head = nullptr;

@@ -12,6 +12,10 @@ int16_t RASTER_XOR = 0;
 // backend was in before graphics started, which KitStopGraphics returns to.
 DISPLAY_DEVICE::DISPLAY_DEVICE() = default;
 
-DISPLAY_DEVICE::~DISPLAY_DEVICE() { clip_stack.Clear(); }
+DISPLAY_DEVICE::~DISPLAY_DEVICE() {
+  clip_stack.Clear();
+}
 
-void FreeImage(uint8_t* buffer) { delete[] buffer; }
+void FreeImage(uint8_t* buffer) {
+  delete[] buffer;
+}

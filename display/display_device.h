@@ -54,11 +54,10 @@ class DISPLAY_DEVICE {
   virtual void FramePolygon(const gPOINT* points, int16_t count, int16_t color) = 0;
   virtual void FillRect(const gRECT& rect, const SCHEME* scheme) = 0;
   virtual void FillRectIn(WINDOW* window, const gRECT& rect, const SCHEME* scheme) = 0;
-  virtual void FillEllipse(const gPOINT& centre, int16_t rx, int16_t ry,
-                           const SCHEME* scheme) = 0;
+  virtual void FillEllipse(const gPOINT& centre, int16_t rx, int16_t ry, const SCHEME* scheme) = 0;
   virtual void FillPolygon(const gPOINT* points, int16_t count, const SCHEME* scheme) = 0;
-  virtual void FillPie(int16_t cx, int16_t cy, int16_t start, int16_t arc, int16_t rx,
-                       int16_t ry, const SCHEME* scheme) = 0;
+  virtual void FillPie(int16_t cx, int16_t cy, int16_t start, int16_t arc, int16_t rx, int16_t ry,
+                       const SCHEME* scheme) = 0;
   virtual void DrawBevel(const gRECT& rect, const SCHEME* scheme, int16_t width,
                          int16_t sunken) = 0;
   virtual void DrawDoubleBevel(const gRECT& rect, const SCHEME* scheme) = 0;

@@ -47,11 +47,11 @@ class KIT_SURFACE {
 
 // What the backend composites over the surface and what it feeds from host input.
 struct KIT_MOUSE_STATE {
-  int16_t x = 0, y = 0;     // pointer position in surface pixels
-  uint16_t buttons = 0;     // bit 0 left, bit 1 right, bit 2 middle
-  int16_t shown = 0;        // 1 while the pointer is to be drawn
+  int16_t x = 0, y = 0;  // pointer position in surface pixels
+  uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int16_t shown = 0;     // 1 while the pointer is to be drawn
   bool protect_active = false;
-  KIT_BOX protect;          // while active and the pointer lies inside, it is not drawn
+  KIT_BOX protect;  // while active and the pointer lies inside, it is not drawn
 };
 
 // Implemented by the output backend that shows the surface.
