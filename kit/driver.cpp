@@ -11,6 +11,7 @@
 #include "platform/headless_backend.h"
 #include "platform/host.h"
 #include "platform/key_buffer.h"
+#include "platform/sdl_api.h"
 #include "platform/sdl_backend.h"
 #include "platform/touch.h"
 
@@ -255,6 +256,7 @@ int16_t KitStartGraphics(int16_t display_code) {
     const int16_t result = window->Open(surface.get(), opts.scale, opts.fullscreen);
     if (result != 0) {
       window.reset();
+      if (result == KIT_ERROR_LIBRARY) kit_options.error = SdlLoadError();
       return result;
     }
     if (opts.time_set || opts.date_set) {

@@ -19,6 +19,7 @@ constexpr int16_t KIT_ERROR_DRIVER = -2;   // not a display driver code
 constexpr int16_t KIT_ERROR_OPEN = -3;     // the display could not be opened
 constexpr int16_t KIT_ERROR_STARTED = -4;  // graphics are running already
 constexpr int16_t KIT_ERROR_MEMORY = -5;   // no memory for the surface
+constexpr int16_t KIT_ERROR_LIBRARY = -6;  // SDL2, or a function of it, is missing
 
 // Limits of the switches' values.
 constexpr int16_t KIT_MIN_SIZE = 64, KIT_MAX_SIZE = 4096;  // -size=WxH, each side
@@ -49,7 +50,7 @@ struct KIT_OPTIONS {
   // Set by the start-up code, not by a switch: the touch screen is the pointer device
   // (MOUSE=ELO), so the window's left mouse button touches the screen.
   bool mouse_is_touch = false;
-  std::string error;  // the message of a failed selection
+  std::string error;  // the message of a failed selection, or of SDL2 that failed to load
 };
 extern KIT_OPTIONS kit_options;
 
@@ -64,8 +65,9 @@ int16_t KitSelectDrivers(int argc, const char* const argv[], int16_t& display_co
                          int16_t& mouse_code);
 // The switch list, one switch a line, for -help.
 const char* KitSwitchHelp();
-// True when an SDL2 window can be opened: a display server is named in the environment and the
-// video system starts.
+// True when an SDL2 window can be opened: a display server is named in the environment, SDL2
+// loads and its video system starts on a driver that shows the window. SDL2 is loaded only
+// when a display server is named.
 bool KitDisplayReachable();
 
 // Starts graphics with a display driver code (-1: as the selection would choose): creates
@@ -73,7 +75,10 @@ bool KitDisplayReachable();
 // pump and idle hooks and the host touch panel on its vector, and starts the clock: a headless
 // run gets the virtual clock at -time and -date (or the defaults above); a window gets a clock
 // running from -time and -date when either is given, the machine's clock otherwise. Returns 0 on
-// success, otherwise an error code (and nothing is left started).
+// success, otherwise an error code (and nothing is left started): KIT_ERROR_LIBRARY when the
+// window's SDL2 cannot be loaded (the reason in `kit_options.error`), KIT_ERROR_OPEN when no
+// window can be shown, SDL2's invisible "offscreen" and "dummy" drivers included unless
+// SDL_VIDEODRIVER names them.
 int16_t KitStartGraphics(int16_t display_code);
 // Stops the backend, frees the surface, removes the hooks and the touch panel, and goes back to
 // the machine's clock; harmless when nothing was started.

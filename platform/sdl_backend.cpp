@@ -1,6 +1,6 @@
 #include "platform/sdl_backend.h"
 
-#include <SDL.h>
+#include <strings.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/event.h"
 #include "core/kernel.h"
 #include "kit/driver.h"
 #include "platform/host.h"
 #include "platform/key_buffer.h"
+#include "platform/sdl_api.h"
 #include "platform/touch.h"
 
 namespace {
@@ -233,14 +235,50 @@ bool PointerVisible(const KIT_MOUSE_STATE& mouse) {
   return !(mouse.x >= p.left && mouse.x < p.right && mouse.y >= p.top && mouse.y < p.bottom);
 }
 
+bool SdlVideoDriverAccepted(const char* driver, const char* requested) {
+  if (!driver) return false;
+  if (strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0) return true;
+  // SDL_VIDEODRIVER is a comma-separated list, matched without regard to case.
+  const size_t length = std::strlen(driver);
+  for (const char* item = requested; item && *item;) {
+    const char* comma = std::strchr(item, ',');
+    const size_t item_length = comma ? static_cast<size_t>(comma - item) : std::strlen(item);
+    if (item_length == length && strncasecmp(item, driver, length) == 0) return true;
+    item = comma ? comma + 1 : nullptr;
+  }
+  return false;
+}
+
+namespace {
+
+void StopVideo(const SDL_API& sdl) {
+  sdl.QuitSubSystem(SDL_INIT_VIDEO);
+  if (sdl.WasInit(0) == 0) sdl.Quit();
+}
+
+// Starts SDL2's video system on a driver that shows the window. Without a display server SDL2
+// settles on its "offscreen" or "dummy" driver, where the program would run unseen and
+// untouchable; those count only when SDL_VIDEODRIVER asks for them.
+bool StartVideo(const SDL_API& sdl) {
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SdlVideoDriverAccepted(sdl.GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")))
+    return true;
+  StopVideo(sdl);
+  return false;
+}
+
+}  // namespace
+
 bool SdlDisplayAvailable() {
+  // The environment first, so that a machine without a display server never loads SDL2.
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(0) == 0) SDL_Quit();
+  const SDL_API* sdl = Sdl();
+  if (!sdl) return false;
+  if (sdl->WasInit(SDL_INIT_VIDEO)) return true;
+  if (!StartVideo(*sdl)) return false;
+  StopVideo(*sdl);
   return true;
 }
 
@@ -250,37 +288,39 @@ SDL_BACKEND::~SDL_BACKEND() {
 
 int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) {
   if (!target || window || open_backend) return KIT_ERROR_OPEN;
+  sdl = Sdl();
+  if (!sdl) return KIT_ERROR_LIBRARY;
   // The backend turns the mouse into touches itself (touch mode), and finger events must not
   // move the mouse as well.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return KIT_ERROR_OPEN;
+  sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!StartVideo(*sdl)) return KIT_ERROR_OPEN;
   surface = target;
   const int w = surface->Width(), h = surface->Height();
 
   SDL_Rect bounds{};
   int fit = 1;
-  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w >= w && bounds.h >= h)
+  if (sdl->GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w >= w && bounds.h >= h)
     fit = std::min(bounds.w / w, bounds.h / h);
   scale = static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
 
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  window = SDL_CreateWindow("QOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
-                            h * scale, flags);
-  if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+  window = sdl->CreateWindow("QOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
+                             h * scale, flags);
+  if (window) renderer = sdl->CreateRenderer(window, -1, 0);
   // The renderer scales the surface-sized picture by whole factors only and maps mouse and
   // finger positions back into surface pixels.
-  if (renderer && (SDL_RenderSetLogicalSize(renderer, w, h) != 0 ||
-                   SDL_RenderSetIntegerScale(renderer, SDL_TRUE) != 0)) {
-    SDL_DestroyRenderer(renderer);
+  if (renderer && (sdl->RenderSetLogicalSize(renderer, w, h) != 0 ||
+                   sdl->RenderSetIntegerScale(renderer, SDL_TRUE) != 0)) {
+    sdl->DestroyRenderer(renderer);
     renderer = nullptr;
   }
   if (renderer) {
     texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    pointer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                POINTER_WIDTH, POINTER_HEIGHT);
+        sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    pointer = sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 POINTER_WIDTH, POINTER_HEIGHT);
   }
   if (!texture || !pointer) {
     Close();
@@ -295,9 +335,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   }
   // Keys are read as keys; text input would only bring up input methods and on-screen
   // keyboards over the picture.
-  SDL_StopTextInput();
-  SDL_UpdateTexture(pointer, nullptr, art, POINTER_WIDTH * 4);
-  SDL_SetTextureBlendMode(pointer, SDL_BLENDMODE_BLEND);
+  sdl->StopTextInput();
+  sdl->UpdateTexture(pointer, nullptr, art, POINTER_WIDTH * 4);
+  sdl->SetTextureBlendMode(pointer, SDL_BLENDMODE_BLEND);
   BuildPaletteTable(palette);
   surface->MarkAllDirty();
   redraw = true;
@@ -306,17 +346,16 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
 }
 
 void SDL_BACKEND::Close() {
-  if (pointer) SDL_DestroyTexture(pointer);
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
+  if (pointer) sdl->DestroyTexture(pointer);
+  if (texture) sdl->DestroyTexture(texture);
+  if (renderer) sdl->DestroyRenderer(renderer);
+  if (window) sdl->DestroyWindow(window);
   pointer = texture = nullptr;
   renderer = nullptr;
   if (window || surface) {
     window = nullptr;
     surface = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+    StopVideo(*sdl);
   }
   if (open_backend == this) open_backend = nullptr;
 }
@@ -325,25 +364,25 @@ void SDL_BACKEND::Upload(const KIT_BOX& box) {
   const SDL_Rect rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture, &rect, &pixels, &pitch) != 0) return;
+  if (sdl->LockTexture(texture, &rect, &pixels, &pitch) != 0) return;
   ConvertSurfaceBox(*surface, box, palette, static_cast<uint32_t*>(pixels), pitch / 4);
-  SDL_UnlockTexture(texture);
+  sdl->UnlockTexture(texture);
 }
 
 void SDL_BACKEND::Render() {
   // The system cursor stands in for ours only while the mouse is a finger: then no pointer
   // device draws one.
   const int system_cursor = kit_options.mouse_is_touch ? SDL_ENABLE : SDL_DISABLE;
-  if (SDL_ShowCursor(SDL_QUERY) != system_cursor) SDL_ShowCursor(system_cursor);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  if (sdl->ShowCursor(SDL_QUERY) != system_cursor) sdl->ShowCursor(system_cursor);
+  sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl->RenderClear(renderer);
+  sdl->RenderCopy(renderer, texture, nullptr, nullptr);
   pointer_drawn = PointerVisible(kit_mouse);
   pointer_x = kit_mouse.x;
   pointer_y = kit_mouse.y;
   if (pointer_drawn) {
     const SDL_Rect at{pointer_x, pointer_y, POINTER_WIDTH, POINTER_HEIGHT};
-    SDL_RenderCopy(renderer, pointer, nullptr, &at);
+    sdl->RenderCopy(renderer, pointer, nullptr, &at);
   }
 }
 
@@ -359,23 +398,23 @@ void SDL_BACKEND::Present() {
   if (visible != pointer_drawn ||
       (visible && (kit_mouse.x != pointer_x || kit_mouse.y != pointer_y)))
     changed = true;
-  last_present = SDL_GetTicks64();
+  last_present = sdl->GetTicks64();
   if (!changed) return;
   Render();
-  SDL_RenderPresent(renderer);
+  sdl->RenderPresent(renderer);
   redraw = false;
 }
 
 void SDL_BACKEND::Wait(int ms) {
   Present();
-  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  if (ms > 0) sdl->Delay(static_cast<Uint32>(ms));
 }
 
 void SDL_BACKEND::Pump() {
   if (!renderer) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
-  if (SDL_GetTicks64() - last_present >= FRAME_MS) Present();
+  while (sdl->PollEvent(&event)) HandleEvent(event);
+  if (sdl->GetTicks64() - last_present >= FRAME_MS) Present();
 }
 
 void SDL_BACKEND::Idle(int32_t ticks) {
@@ -384,7 +423,7 @@ void SDL_BACKEND::Idle(int32_t ticks) {
   // A tick is 10,000 / 182 ms; in 64 bits so that no tick count overflows.
   const int64_t ms = std::clamp<int64_t>(static_cast<int64_t>(ticks) * 10000 / 182, 0, 60000);
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) HandleEvent(event);
+  if (sdl->WaitEventTimeout(&event, static_cast<int>(ms))) HandleEvent(event);
 }
 
 void SDL_BACKEND::PumpHook() {
@@ -404,8 +443,8 @@ bool SDL_BACKEND::ReadPicture(std::vector<uint32_t>& pixels, int& width, int& he
   height = surface->Height() * scale;
   pixels.assign(static_cast<size_t>(width) * height, 0);
   const SDL_Rect rect{0, 0, width, height};
-  const bool ok = SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                       width * 4) == 0;
+  const bool ok = sdl->RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                        width * 4) == 0;
   redraw = true;  // the picture was drawn but not shown
   return ok;
 }

@@ -7,12 +7,15 @@
 // kit's mouse state says it is shown and not protected. The kernel's loop presents through the
 // idle hook before it waits for input, and through the pump hook at least every 16 ms while it
 // stays busy.
+//
+// SDL2 itself is loaded only when a window is wanted (platform/sdl_api.h).
 
 #include <cstdint>
 #include <vector>
 
 #include "kit/surface.h"
 
+struct SDL_API;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,7 +32,12 @@ void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uin
 uint8_t PcScanCode(int sdl_scancode, bool& extended);
 // Whether the pointer is drawn for a mouse state: shown, and not inside an active protection.
 bool PointerVisible(const KIT_MOUSE_STATE& mouse);
-// True when a display server is named in the environment and SDL2's video system starts on it.
+// Whether a window on the video driver SDL2 started with would be seen: any driver but
+// "offscreen" and "dummy", and those two only when `requested` (SDL_VIDEODRIVER, a
+// comma-separated list, any case; null when unset) names them.
+bool SdlVideoDriverAccepted(const char* driver, const char* requested);
+// True when a display server is named in the environment, SDL2 loads, and its video system
+// starts on a driver SdlVideoDriverAccepted. Without a display server named, SDL2 is not loaded.
 bool SdlDisplayAvailable();
 
 class SDL_BACKEND : public KIT_HOST {
@@ -41,8 +49,9 @@ class SDL_BACKEND : public KIT_HOST {
 
   // Opens the window for a surface: `scale` window pixels per surface pixel, 0 for the largest
   // factor that fits the screen; full screen keeps the largest whole factor and centres the
-  // picture. Returns 0, or KIT_ERROR_OPEN with nothing left open. The surface must outlive the
-  // backend.
+  // picture. Returns 0; KIT_ERROR_LIBRARY when SDL2 cannot be loaded (SdlLoadError says why);
+  // KIT_ERROR_OPEN when no window can be shown, nothing left open either way. The surface must
+  // outlive the backend.
   int16_t Open(KIT_SURFACE* surface, int16_t scale, bool fullscreen);
   int16_t Scale() const { return scale; }
   SDL_Window* Window() const { return window; }
@@ -74,6 +83,7 @@ class SDL_BACKEND : public KIT_HOST {
   void Key(const SDL_Event& event);
   void Close();
 
+  const SDL_API* sdl = nullptr;  // set by Open once SDL2 is loaded
   KIT_SURFACE* surface = nullptr;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/kernel.h"
 #include "kit/driver.h"
 #include "platform/host.h"
 #include "platform/key_buffer.h"
+#include "platform/sdl_api.h"
 #include "platform/touch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,6 +32,78 @@ struct DISPLAY_LIBRARIES_OWN_ALLOCATIONS {
   }
 #endif
 };
+
+// One environment variable set (or, for null, unset) while the object lives.
+class ENV_SETTING {
+ public:
+  ENV_SETTING(const char* name, const char* value) : name(name) {
+    const char* old = std::getenv(name);
+    had = old != nullptr;
+    if (had) saved = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ENV_SETTING() {
+    if (had) {
+      setenv(name, saved.c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ENV_SETTING(const ENV_SETTING&) = delete;
+  ENV_SETTING& operator=(const ENV_SETTING&) = delete;
+
+ private:
+  const char* name;
+  bool had = false;
+  std::string saved;
+};
+
+TEST(SdlLoad, AMissingLibraryOrFunctionIsNamedAndLeavesTheTableAlone) {
+  SDL_API api;
+  std::string error;
+  EXPECT_FALSE(LoadSdlApi("libqor-no-such-library.so.0", api, error));
+  EXPECT_NE(error.find("cannot load libqor-no-such-library.so.0: "), std::string::npos) << error;
+  // The C library is always there and has none of SDL's functions.
+  error.clear();
+  EXPECT_FALSE(LoadSdlApi("libc.so.6", api, error));
+  EXPECT_EQ(error, "libc.so.6 has no SDL_WasInit; SDL 2.0.18 or later is needed");
+  EXPECT_EQ(api.WasInit, nullptr);
+  EXPECT_EQ(api.PushEvent, nullptr);
+}
+
+TEST(SdlLoad, InvisibleVideoDriversOnlyWhenAskedFor) {
+  struct Case {
+    const char* driver;
+    const char* requested;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, true},
+      {"wayland", "x11", true},
+      {"KMSDRM", nullptr, true},
+      {"offscreen", nullptr, false},
+      {"dummy", nullptr, false},
+      {"offscreen", "", false},
+      {"offscreen", "dummy", false},
+      {"dummy", "x11,offscreen", false},
+      {"offscreen", "offscreen", true},
+      {"dummy", "x11,dummy", true},
+      {"offscreen", "OffScreen", true},
+      {"offscreen", "offscreen2", false},
+      {"offscreen", "offscreen,", true},
+      {"dummy", ",dumm", false},
+      {nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SdlVideoDriverAccepted(c.driver, c.requested), c.accepted)
+        << (c.driver ? c.driver : "(none)") << " with SDL_VIDEODRIVER "
+        << (c.requested ? c.requested : "(unset)");
+  }
+}
 
 TEST(SdlConvert, ConvertsOnlyTheBoxThroughThePalette) {
   KIT_SURFACE surface(10, 6);
@@ -104,8 +179,8 @@ TEST(SdlKeys, PcScanCodes) {
   };
   for (const auto& c : cases) {
     bool extended = !c.extended;
-    EXPECT_EQ(PcScanCode(c.sdl, extended), c.scan) << SDL_GetScancodeName(SDL_Scancode(c.sdl));
-    EXPECT_EQ(extended, c.extended) << SDL_GetScancodeName(SDL_Scancode(c.sdl));
+    EXPECT_EQ(PcScanCode(c.sdl, extended), c.scan) << "SDL scan code " << c.sdl;
+    EXPECT_EQ(extended, c.extended) << "SDL scan code " << c.sdl;
   }
 }
 
@@ -131,13 +206,15 @@ class SdlWindow : public ::testing::Test {
     if (!SdlDisplayAvailable()) GTEST_SKIP() << "no display server to open a window on";
     for (int16_t y = 0; y < surface.Height(); ++y)
       std::fill(surface.Row(y), surface.Row(y) + surface.Width(), uint8_t{1});
-    ASSERT_EQ(backend.Open(&surface, 2, false), 0) << SDL_GetError();
+    sdl = Sdl();
+    ASSERT_NE(sdl, nullptr);
+    ASSERT_EQ(backend.Open(&surface, 2, false), 0) << sdl->GetError();
     // The server's own events of a new window (the pointer entering it, exposure) come first
     // and are thrown away, so that the test's events are the only input.
     for (int i = 0; i < 3; ++i) {
-      SDL_Delay(30);
-      SDL_PumpEvents();
-      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      sdl->Delay(30);
+      sdl->PumpEvents();
+      sdl->FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     KeyBufferClear();
     HostTouchPanel().Reset();
@@ -159,11 +236,12 @@ class SdlWindow : public ::testing::Test {
   }
 
   void Push(SDL_Event event) {
-    event.key.windowID = SDL_GetWindowID(backend.Window());
-    SDL_PushEvent(&event);
+    event.key.windowID = sdl->GetWindowID(backend.Window());
+    sdl->PushEvent(&event);
   }
 
-  DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
+  [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
+  const SDL_API* sdl = nullptr;
   KIT_SURFACE surface{160, 120};
   SDL_BACKEND backend;
 };
@@ -340,7 +418,7 @@ TEST_F(SdlWindow, ClosingTheWindowQuitsTheKernel) {
   KERNEL kernel(16, 32);
   SDL_Event e{};
   e.type = SDL_QUIT;
-  SDL_PushEvent(&e);
+  sdl->PushEvent(&e);
   host_pump_hook = &SDL_BACKEND::PumpHook;
   kernel.Poll(1);
   host_pump_hook = nullptr;
@@ -348,7 +426,7 @@ TEST_F(SdlWindow, ClosingTheWindowQuitsTheKernel) {
 }
 
 TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
-  DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
+  [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
   if (!SdlDisplayAvailable()) GTEST_SKIP() << "no display server to open a window on";
   const char* argv[] = {"qordemo", "-sdl", "-scale=1", "-time=07:15:00"};
   int16_t display = KIT_DRIVER_NONE, mouse = 0;
@@ -368,6 +446,39 @@ TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   EXPECT_EQ(kit_host, nullptr);
   EXPECT_EQ(host_pump_hook, nullptr);
   EXPECT_EQ(host_idle_hook, nullptr);
+  kit_options = KIT_OPTIONS{};
+}
+
+TEST(SdlStart, WithoutADisplayServerNoWindowUnlessAnInvisibleOneIsAskedFor) {
+  [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
+  const SDL_API* sdl = Sdl();
+  if (!sdl) GTEST_SKIP() << SdlLoadError();
+  ENV_SETTING x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  {
+    ENV_SETTING driver("SDL_VIDEODRIVER", nullptr);
+    EXPECT_FALSE(KitDisplayReachable());
+    const int16_t result = KitStartGraphics(KIT_DRIVER_SDL);
+    if (result == 0) {
+      // A console whose graphics device we may open shows the window there; what must not
+      // happen is a window on the invisible drivers SDL2 falls back on.
+      EXPECT_TRUE(SdlVideoDriverAccepted(sdl->GetCurrentVideoDriver(), nullptr))
+          << sdl->GetCurrentVideoDriver();
+      KitStopGraphics();
+    } else {
+      EXPECT_EQ(result, KIT_ERROR_OPEN);
+      EXPECT_EQ(kit_surface, nullptr);
+      EXPECT_EQ(kit_host, nullptr);
+    }
+    EXPECT_EQ(sdl->WasInit(0), 0u);  // nothing of SDL2 left running
+  }
+  {
+    // Asked for by name, the off-screen driver is what the user wants.
+    ENV_SETTING driver("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_EQ(KitStartGraphics(KIT_DRIVER_SDL), 0) << sdl->GetError();
+    EXPECT_STREQ(sdl->GetCurrentVideoDriver(), "offscreen");
+    KitStopGraphics();
+    EXPECT_EQ(sdl->WasInit(0), 0u);
+  }
   kit_options = KIT_OPTIONS{};
 }
 
