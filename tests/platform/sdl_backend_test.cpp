@@ -239,6 +239,30 @@ class SdlWindow : public ::testing::Test {
     event.key.windowID = sdl->GetWindowID(backend.Window());
     sdl->PushEvent(&event);
   }
+  void PushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    Push(e);
+  }
+  // SDL_MOUSEBUTTONDOWN or SDL_MOUSEBUTTONUP.
+  void PushButton(uint32_t type, uint8_t button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+  }
+  // The next reading of the host's touch panel, through the driver's poll function.
+  static TOUCH_REGS PollPanel() {
+    TOUCH_REGS regs;
+    regs.ax = 8;
+    HostTouchPanel().Call(regs);
+    return regs;
+  }
 
   [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
   const SDL_API* sdl = nullptr;
@@ -316,18 +340,8 @@ TEST_F(SdlWindow, MouseFeedsTheKitMouseAndTouchesInTouchMode) {
   static std::vector<HOST_INPUT> seen;
   seen.clear();
   host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = 201;  // window pixels: surface (100, 50) at scale 2
-  e.motion.y = 101;
-  Push(e);
-  e = {};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_RIGHT;
-  e.button.state = SDL_PRESSED;
-  e.button.x = 201;
-  e.button.y = 101;
-  Push(e);
+  PushMotion(201, 101);  // window pixels: surface (100, 50) at scale 2
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 201, 101);
   backend.Pump();
   EXPECT_EQ(kit_mouse.x, 100);
   EXPECT_EQ(kit_mouse.y, 50);
@@ -336,42 +350,25 @@ TEST_F(SdlWindow, MouseFeedsTheKitMouseAndTouchesInTouchMode) {
 
   // Touch mode: the left button is a finger.
   kit_options.mouse_is_touch = true;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 40;
-  e.button.y = 60;
-  Push(e);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 60);
   backend.Pump();
   EXPECT_EQ(kit_mouse.buttons, 3);
   EXPECT_TRUE(HostTouchPanel().Touching());
-  TOUCH_REGS regs;
-  regs.ax = 8;
-  HostTouchPanel().Call(regs);
+  TOUCH_REGS regs = PollPanel();
   EXPECT_EQ(regs.ax, 1);
   EXPECT_EQ(regs.bx, 20);
   EXPECT_EQ(regs.cx, 30);
   EXPECT_EQ(regs.dx, 0);
-  e = {};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = 1000;  // off the picture: clamped to its edge
-  e.motion.y = 62;
-  Push(e);
-  e = {};
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_RELEASED;
-  e.button.x = 1000;
-  e.button.y = 62;
-  Push(e);
+  PushMotion(1000, 62);  // off the picture: clamped to its edge
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1000, 62);
   backend.Pump();
   EXPECT_EQ(kit_mouse.buttons, 2);
   EXPECT_FALSE(HostTouchPanel().Touching());
-  regs.ax = 8;
-  HostTouchPanel().Call(regs);  // the move, then the lift where it ended
+  regs = PollPanel();  // the move, then the lift where it ended
   EXPECT_EQ(regs.bx, 159);
   EXPECT_EQ(regs.cx, 31);
   EXPECT_EQ(regs.dx, 0);
-  regs.ax = 8;
-  HostTouchPanel().Call(regs);
+  regs = PollPanel();
   EXPECT_EQ(regs.bx, 159);
   EXPECT_EQ(regs.cx, 31);
   EXPECT_EQ(regs.dx, 1);
@@ -402,16 +399,12 @@ TEST_F(SdlWindow, FingersTouchTheHostPanel) {
   Push(e);
   backend.Pump();
   EXPECT_FALSE(HostTouchPanel().Touching());
-  TOUCH_REGS regs;
-  regs.ax = 8;
-  HostTouchPanel().Call(regs);
+  TOUCH_REGS regs = PollPanel();
   EXPECT_EQ(regs.ax, 1);
   EXPECT_EQ(regs.bx, 80);
   EXPECT_EQ(regs.cx, 30);
   EXPECT_EQ(regs.dx, 0);
-  regs.ax = 8;
-  HostTouchPanel().Call(regs);
-  EXPECT_EQ(regs.dx, 1);
+  EXPECT_EQ(PollPanel().dx, 1);
 }
 
 TEST_F(SdlWindow, ClosingTheWindowQuitsTheKernel) {
