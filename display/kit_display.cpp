@@ -532,12 +532,15 @@ void KIT_DISPLAY::DrawIcon(int16_t x, int16_t y, const ICON* icon) {
   if (!icon) return;
   const int w = icon[0], h = icon[1];
   Protect(Rect(x, y, x + w, y + h));
-  const uint8_t* pixel = icon + 2;
-  for (int row = 0; row < h; ++row)
-    for (int col = 0; col < w; ++col, ++pixel) {
-      if (*pixel == ICON_TRANSPARENT) continue;
-      KitPenColor(*pixel);
-      KitSetPixel(Clamp16(x + col), Clamp16(y + row));
+  static_assert(ICON_TRANSPARENT == KIT_SKIP_PIXEL, "the kit leaves out what icons leave out");
+  const uint8_t* pixels = icon + 2;
+  KitDrawPixels(x, y, int16_t(w), int16_t(h), pixels);
+  // The pen ends in the colour of the icon's last pixel that is not transparent, as if each
+  // had been set with it, whether or not it landed inside the clip.
+  for (const uint8_t* p = pixels + size_t(w) * size_t(h); p != pixels;)
+    if (*--p != ICON_TRANSPARENT) {
+      KitPenColor(*p);
+      break;
     }
 }
 

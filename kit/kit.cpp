@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -213,11 +214,25 @@ void LinePoints(int x1, int y1, int x2, int y2, int last, const AREA& keep, F&& 
     i0 = std::max(i0, start - hi);
     i1 = std::min(i1, start - lo);
   }
+  if (i0 > i1) return;
+  // offset(i) = (2 * i * minor + major - 1) / (2 * major): divided once for the first point
+  // (64-bit: i * minor reaches 2^32 for lines across the whole 16-bit range), then carried
+  // along; 2 * minor never exceeds 2 * major, so a step adds at most one.
+  int offset = 0, rest = 0;
+  const int whole = std::max(2 * major, 1), gain = 2 * minor;  // a lone point has major 0
+  if (major) {
+    int64_t first = 2 * int64_t(i0) * minor + major - 1;
+    offset = int(first / whole);
+    rest = int(first % whole);
+  }
   for (int i = i0; i <= i1; ++i) {
-    // 64-bit: i * minor reaches 2^32 for lines across the whole 16-bit range.
-    int offset = major ? int((2 * int64_t(i) * minor + major - 1) / (2 * int64_t(major))) : 0;
     if (x_major) plot(x1 + sx * i, y1 + sy * offset, i);
     else plot(x1 + sx * offset, y1 + sy * i, i);
+    rest += gain;
+    if (rest >= whole) {
+      rest -= whole;
+      ++offset;
+    }
   }
 }
 
@@ -254,11 +269,8 @@ class OUTLINE {
     int last = include_end ? length : length - 1;
     if (last < 0) return;
     uint32_t base = index;
-    if (!masked && dash == 0xFF && y1 == y2 && pen_w == 1 && box.Has(box.left, y1)) {
-      // A plain horizontal run: one span.
-      int a = std::min(x1, x2), b = std::max(x1, x2);
-      if (!include_end) (x2 >= x1 ? b : a) += (x2 >= x1 ? -1 : 1);
-      Span(paint, y1, std::max(a, box.left), std::min(b + 1, box.right));
+    if (!masked && pen_w == 1 && pen_h == 1 && (x1 == x2 || y1 == y2)) {
+      Run(x1, y1, x2, y2, last, base);
     } else {
       LinePoints(x1, y1, x2, y2, last, reach, [&](int x, int y, int i) {
         if (y >= reach.top && y < reach.bottom && x >= reach.left && x < reach.right)
@@ -269,6 +281,65 @@ class OUTLINE {
   }
 
  private:
+  // A horizontal or vertical line with a one-pixel pen, points 0 to `last` (bevels, frames,
+  // focus and zoom outlines are made of these): clipped once along its axis and written as a
+  // run, one span when it is solid and horizontal. It draws exactly what Point would.
+  void Run(int x1, int y1, int x2, int y2, int last, uint32_t base) {
+    const bool across = y1 == y2;
+    const int at = across ? y1 : x1;  // the coordinate that stays
+    if (across ? (at < box.top || at >= box.bottom) : (at < box.left || at >= box.right)) return;
+    const int start = across ? x1 : y1, step = (across ? x2 : y2) < start ? -1 : 1;
+    const int lo = across ? box.left : box.top, hi = (across ? box.right : box.bottom) - 1;
+    // Indexes whose coordinate along the axis lies in [lo, hi].
+    int i0 = 0, i1 = last;
+    if (step > 0) {
+      i0 = std::max(i0, lo - start);
+      i1 = std::min(i1, hi - start);
+    } else {
+      i0 = std::max(i0, start - hi);
+      i1 = std::min(i1, start - lo);
+    }
+    if (i0 > i1) return;
+    if (across && dash == 0xFF) {
+      const int a = start + step * i0, b = start + step * i1;
+      Span(paint, at, std::min(a, b), std::max(a, b) + 1);
+      return;
+    }
+    // Colour and whether it is written, by the position along the axis modulo 8: the pattern
+    // row (or column) the line lies in, under the raster operation.
+    uint8_t colors[8];
+    bool writes[8];
+    for (int k = 0; k < 8; ++k) {
+      const bool on = across ? (paint.rows[at & 7] & (0x80 >> k)) != 0
+                             : (paint.rows[k] & (0x80 >> (at & 7))) != 0;
+      colors[k] = on ? paint.pen : paint.back;
+      writes[k] = paint.op != KIT_OP_TRANSPARENT || on;
+    }
+    const bool xor_op = paint.op == KIT_OP_XOR;
+    const ptrdiff_t stride = across ? 1 : kit_surface->Width();
+    uint8_t* origin = across ? kit_surface->Row(int16_t(at)) : kit_surface->Row(0) + at;
+    const bool one_color =
+        std::all_of(colors, colors + 8, [&](uint8_t c) { return c == colors[0]; }) &&
+        std::all_of(writes, writes + 8, [](bool w) { return w; });
+    if (dash == 0xFF && one_color) {
+      // One colour on every pixel (a solid vertical line): no per-pixel choice.
+      const uint8_t color = colors[0];
+      uint8_t* pixel = origin + std::min(start + step * i0, start + step * i1) * stride;
+      for (int n = i1 - i0 + 1; n > 0; --n, pixel += stride) {
+        if (xor_op) *pixel ^= color;
+        else *pixel = color;
+      }
+      return;
+    }
+    for (int i = i0; i <= i1; ++i) {
+      const int c = start + step * i;
+      if (!(dash & (0x80 >> ((base + uint32_t(i)) & 7))) || !writes[c & 7]) continue;
+      uint8_t* pixel = origin + c * stride;
+      if (xor_op) *pixel ^= colors[c & 7];
+      else *pixel = colors[c & 7];
+    }
+  }
+
   PAINT paint;
   uint8_t dash;
   int pen_w, pen_h;
@@ -501,6 +572,35 @@ void DrawGlyphs(const char* text, size_t n, int x, int y) {
     x += advance;
   }
   MarkDirty(clip.And({lo, y, hi, y + height}));
+}
+
+// One row of KitDrawPixels: each byte's colour written (or xor-ed) unless it is KIT_SKIP_PIXEL.
+// Eight bytes are taken at a time: icons are mostly opaque runs with a few holes.
+void PixelRow(uint8_t* dst, const uint8_t* src, size_t n, bool xor_op) {
+  static_assert(KIT_SKIP_PIXEL == 0xFF && KIT_MAX_COLOR == 0x0F, "the word masks below");
+  constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL, HIGH = 0x8080808080808080ULL;
+  constexpr uint64_t COLOR = 0x0F0F0F0F0F0F0F0FULL;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t s, d;
+    std::memcpy(&s, src + i, 8);
+    // The top bit of each byte of `shown` is set where the source byte is not 0xFF, that is
+    // where ~s has a byte other than zero (exact: no carry crosses a byte).
+    const uint64_t t = ~s;
+    const uint64_t shown = (((t & LOW7) + LOW7) | t) & HIGH;
+    if (!shown) continue;
+    const uint64_t keep = (shown >> 7) * 0xFF;  // 0xFF in every shown byte
+    const uint64_t c = s & COLOR & keep;
+    std::memcpy(&d, dst + i, 8);
+    d = xor_op ? d ^ c : (d & ~keep) | c;
+    std::memcpy(dst + i, &d, 8);
+  }
+  for (; i < n; ++i) {
+    if (src[i] == KIT_SKIP_PIXEL) continue;
+    const uint8_t c = src[i] & KIT_MAX_COLOR;
+    if (xor_op) dst[i] ^= c;
+    else dst[i] = c;
+  }
 }
 
 // Image header: offset of the stored part inside the box, then its size, four 16-bit words.
@@ -915,6 +1015,20 @@ void KitWriteImage(const KIT_BOX& box, const uint8_t* buffer) {
       std::memcpy(dst, src, n);
     }
   }
+  MarkDirty(a);
+}
+
+void KitDrawPixels(int16_t x, int16_t y, int16_t width, int16_t height, const uint8_t* pixels) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  AREA a = Clip().And({x, y, x + width, y + height});
+  if (a.Empty()) return;
+  // Pixels are drawn in their own colour whatever the pattern, so transparent writes them as
+  // replace does.
+  const bool xor_op = state.raster_op == KIT_OP_XOR;
+  const size_t n = size_t(a.right - a.left);
+  for (int row = a.top; row < a.bottom; ++row)
+    PixelRow(kit_surface->Row(int16_t(row)) + a.left,
+             pixels + size_t(row - y) * size_t(width) + size_t(a.left - x), n, xor_op);
   MarkDirty(a);
 }
 

@@ -152,6 +152,11 @@ void KitReadImage(const KIT_BOX& box, uint8_t* buffer);
 // Draws a buffer written by KitReadImage with its top left at the box's, under the raster
 // operation, inside the box and the clip.
 void KitWriteImage(const KIT_BOX& box, const uint8_t* buffer);
+// Draws `width` x `height` colour indexes, row by row, the first at (x, y), each as KitSetPixel
+// draws one in that colour (modulo 16, under the raster operation, inside the clip); bytes of
+// KIT_SKIP_PIXEL are left out and keep what is under them. The pen colour is not changed.
+constexpr uint8_t KIT_SKIP_PIXEL = 0xFF;
+void KitDrawPixels(int16_t x, int16_t y, int16_t width, int16_t height, const uint8_t* pixels);
 // Moves the pixels inside box by (dx, dy), staying inside box and the clip, and fills what was
 // uncovered with the background pattern (pen colour on its 1 bits, background colour on 0).
 void KitScrollRect(const KIT_BOX& box, int16_t dx, int16_t dy);
