@@ -26,13 +26,16 @@ inline std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 // A part of the surface (all of it when `part` is empty) enlarged `scale` times, written as a PNG
-// so that bevels can be seen pixel by pixel.
+// so that bevels can be seen pixel by pixel. False when the picture would be too large to hold.
 inline bool WriteZoomPng(const KIT_SURFACE& surface, KIT_BOX part, int scale,
                          const std::string& path) {
   if (part.Empty()) part = {0, 0, surface.Width(), surface.Height()};
   if (scale < 1) scale = 1;
-  KIT_SURFACE zoom(int16_t((part.right - part.left) * scale),
-                   int16_t((part.bottom - part.top) * scale));
+  // Widened: a part from the command line times the scale can pass 16 bits.
+  const int64_t width = int64_t(part.right - part.left) * scale;
+  const int64_t height = int64_t(part.bottom - part.top) * scale;
+  if (width > INT16_MAX || height > INT16_MAX) return false;
+  KIT_SURFACE zoom{int16_t(width), int16_t(height)};
   for (int y = 0; y < zoom.Height(); ++y)
     for (int x = 0; x < zoom.Width(); ++x)
       zoom.Row(int16_t(y))[x] = surface.PixelAt(part.left + x / scale, part.top + y / scale);
