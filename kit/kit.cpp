@@ -191,6 +191,20 @@ class MASK {
 
 MASK scratch;
 
+// The indexes i in [0, last] of a line's points whose coordinate start + step * i (step 1 or -1)
+// lies in [lo, hi]: i0 to i1, none when i0 > i1.
+void IndexesInside(int start, int step, int lo, int hi, int last, int& i0, int& i1) {
+  i0 = 0;
+  i1 = last;
+  if (step > 0) {
+    i0 = std::max(i0, lo - start);
+    i1 = std::min(i1, hi - start);
+  } else {
+    i0 = std::max(i0, start - hi);
+    i1 = std::min(i1, start - lo);
+  }
+}
+
 // Calls plot(x, y, i) for the points of a line, i counting from the first point; `last` is the
 // index of the final point to visit (the line's length, or one less to leave the end out). A
 // point's minor coordinate is the exact one rounded to nearest, halves towards the start, which
@@ -206,14 +220,8 @@ void LinePoints(int x1, int y1, int x2, int y2, int last, const AREA& keep, F&& 
   int start = x_major ? x1 : y1, step = x_major ? sx : sy;
   int lo = x_major ? keep.left : keep.top, hi = (x_major ? keep.right : keep.bottom) - 1;
   // Indexes whose major coordinate lies in [lo, hi].
-  int i0 = 0, i1 = last;
-  if (step > 0) {
-    i0 = std::max(i0, lo - start);
-    i1 = std::min(i1, hi - start);
-  } else {
-    i0 = std::max(i0, start - hi);
-    i1 = std::min(i1, start - lo);
-  }
+  int i0, i1;
+  IndexesInside(start, step, lo, hi, last, i0, i1);
   if (i0 > i1) return;
   // offset(i) = (2 * i * minor + major - 1) / (2 * major): divided once for the first point
   // (64-bit: i * minor reaches 2^32 for lines across the whole 16-bit range), then carried
@@ -291,14 +299,8 @@ class OUTLINE {
     const int start = across ? x1 : y1, step = (across ? x2 : y2) < start ? -1 : 1;
     const int lo = across ? box.left : box.top, hi = (across ? box.right : box.bottom) - 1;
     // Indexes whose coordinate along the axis lies in [lo, hi].
-    int i0 = 0, i1 = last;
-    if (step > 0) {
-      i0 = std::max(i0, lo - start);
-      i1 = std::min(i1, hi - start);
-    } else {
-      i0 = std::max(i0, start - hi);
-      i1 = std::min(i1, start - lo);
-    }
+    int i0, i1;
+    IndexesInside(start, step, lo, hi, last, i0, i1);
     if (i0 > i1) return;
     if (across && dash == 0xFF) {
       const int a = start + step * i0, b = start + step * i1;
