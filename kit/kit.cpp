@@ -853,15 +853,26 @@ void KitPaintArc(const KIT_BOX& corners, int16_t start, int16_t sweep) {
   MarkDirty(a);
 }
 
-void KitFramePoly(const KIT_POINT* points, int16_t count) {
-  if (!kit_surface || !points || count <= 0) return;
-  int l = points[0].x, t = points[0].y, r = l, b = t;
+namespace {
+
+// The smallest box holding every point, edges included; `count` is at least 1.
+void PolygonBounds(const KIT_POINT* points, int16_t count, int& l, int& t, int& r, int& b) {
+  l = r = points[0].x;
+  t = b = points[0].y;
   for (int i = 1; i < count; ++i) {
     l = std::min<int>(l, points[i].x);
     r = std::max<int>(r, points[i].x);
     t = std::min<int>(t, points[i].y);
     b = std::max<int>(b, points[i].y);
   }
+}
+
+}  // namespace
+
+void KitFramePoly(const KIT_POINT* points, int16_t count) {
+  if (!kit_surface || !points || count <= 0) return;
+  int l, t, r, b;
+  PolygonBounds(points, count, l, t, r, b);
   OUTLINE out(l, t, r, b, true);
   if (out.Empty()) return;
   uint32_t index = 0;
@@ -880,13 +891,8 @@ void KitFramePoly(const KIT_POINT* points, int16_t count) {
 
 void KitPaintPoly(const KIT_POINT* points, int16_t count) {
   if (!kit_surface || !points || count <= 0) return;
-  int l = points[0].x, t = points[0].y, r = l, b = t;
-  for (int i = 1; i < count; ++i) {
-    l = std::min<int>(l, points[i].x);
-    r = std::max<int>(r, points[i].x);
-    t = std::min<int>(t, points[i].y);
-    b = std::max<int>(b, points[i].y);
-  }
+  int l, t, r, b;
+  PolygonBounds(points, count, l, t, r, b);
   AREA a = Clip().And({l, t, r + 1, b + 1});
   if (a.Empty()) return;
   scratch.Reset(a);
