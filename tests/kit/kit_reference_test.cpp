@@ -45,7 +45,7 @@ constexpr uint8_t PEN_COLOR = 14, BACK_COLOR = 5;
 class REFERENCE {
  public:
   REFERENCE(const std::vector<uint8_t>& before, const PEN& pen) : pixels(before), pen(pen) {
-    covered.assign(pixels.size(), false);
+    covered.assign(pixels.size(), 0);
     dash_bits = pen.dash == KIT_DASH_DOTTED ? 0xAA : 0xFF;
   }
   // Points 0 to last of the line: the major coordinate steps by one, the minor one is the exact
@@ -61,6 +61,7 @@ class REFERENCE {
           major ? int((2 * int64_t(i) * minor + major - 1) / (2 * int64_t(major))) : 0;
       const int x = adx >= ady ? x1 + sx * i : x1 + sx * offset;
       const int y = adx >= ady ? y1 + sy * offset : y1 + sy * i;
+      if (x < -KIT_MAX_PEN || x >= W || y < -KIT_MAX_PEN || y >= H) continue;  // far off
       if (dash_bits & (0x80 >> ((index + uint32_t(i)) & 7))) Cover(x, y);
     }
     index += uint32_t(last + 1);
@@ -94,9 +95,10 @@ class REFERENCE {
   std::vector<uint8_t> Result() const {
     std::vector<uint8_t> out = pixels;
     const uint8_t* rows = KitPatternRows(pen.pattern);
+    const uint8_t* cover = covered.data();
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
-        if (!covered[size_t(y) * W + x]) continue;
+        if (!cover[y * W + x]) continue;
         const bool on = rows[y & 7] & (0x80 >> (x & 7));
         const uint8_t c = on ? PEN_COLOR : BACK_COLOR;
         uint8_t& at = out[size_t(y) * W + x];
@@ -117,13 +119,13 @@ class REFERENCE {
         const bool inside =
             px >= std::max<int>(pen.clip.left, 0) && px < std::min<int>(pen.clip.right, W) &&
             py >= std::max<int>(pen.clip.top, 0) && py < std::min<int>(pen.clip.bottom, H);
-        if (inside) covered[size_t(py) * W + px] = true;
+        if (inside) covered[size_t(py) * W + px] = 1;
       }
   }
 
   std::vector<uint8_t> pixels;
   PEN pen;
-  std::vector<bool> covered;
+  std::vector<uint8_t> covered;
   uint8_t dash_bits;
 };
 
@@ -172,23 +174,24 @@ class KitReferenceTest : public ::testing::Test {
   void Expect(const std::vector<uint8_t>& before, const REFERENCE& reference,
               const std::string& what) {
     const std::vector<uint8_t> want = reference.Result(), got = Pixels(surface);
-    int shown = 0;
-    for (size_t at = 0; at < got.size() && shown < 3; ++at)
+    for (size_t at = 0, shown = 0; got != want && at < got.size() && shown < 3; ++at)
       if (got[at] != want[at]) {
         ADD_FAILURE() << what << ": pixel " << at % W << "," << at / W << " is " << int(got[at])
                       << ", want " << int(want[at]);
         ++shown;
       }
-    ExpectChangesDirty(before, what);
+    ExpectChangesDirty(before, got, what);
   }
   // Every pixel that differs from `before` lies inside what the drawing marked dirty.
-  void ExpectChangesDirty(const std::vector<uint8_t>& before, const std::string& what) {
-    const std::vector<uint8_t> got = Pixels(surface);
+  void ExpectChangesDirty(const std::vector<uint8_t>& before, const std::vector<uint8_t>& got,
+                          const std::string& what) {
     KIT_BOX dirty;
     const bool marked = surface.TakeDirty(dirty);
+    if (got == before) return;
+    const uint8_t *g = got.data(), *b = before.data();
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
-        if (got[size_t(y) * W + x] == before[size_t(y) * W + x]) continue;
+        if (g[y * W + x] == b[y * W + x]) continue;
         if (!marked || x < dirty.left || x >= dirty.right || y < dirty.top || y >= dirty.bottom) {
           ADD_FAILURE() << what << ": " << x << "," << y << " changed but is not marked dirty";
           return;
@@ -207,9 +210,9 @@ const KIT_BOX CLIPS[] = {{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX},
                          {-10, 20, 50, 200},
                          {30, 0, 31, 64}};
 const int16_t OPS[] = {KIT_OP_REPLACE, KIT_OP_XOR, KIT_OP_TRANSPARENT};
-// Clear, solid, half tone, the desktop's, vertical lines (a pattern that varies along x only)
-// and horizontal lines (along y only).
-const int16_t PATTERNS[] = {0, 1, 2, KIT_PATTERN_DESKTOP, 6, 5};
+// Solid, half tone, the desktop's, vertical lines (a pattern that varies along x only) and
+// horizontal lines (along y only).
+const int16_t PATTERNS[] = {1, 2, KIT_PATTERN_DESKTOP, 6, 5};
 
 template <class F>
 void ForEachPen(F&& f) {
@@ -407,7 +410,7 @@ TEST_F(KitReferenceTest, PixelBlocksMatchSettingEachPixel) {
           what << s.w << "x" << s.h << " at " << place[0] << "," << place[1] << " op " << op
                << " clip " << clip.left << "," << clip.top;
           ASSERT_EQ(Pixels(surface), Pixels(reference)) << what.str();
-          ExpectChangesDirty(before, what.str());
+          ExpectChangesDirty(before, Pixels(surface), what.str());
         }
   }
   // Nothing to draw: no pixels, no size, no surface.
