@@ -3,10 +3,11 @@
 // each against a memset of the whole 640 x 480 frame timed in the same run. The `vs_memset`
 // counters are those ratios.
 //
-// For an instruction count of one repaint, run only BM_StartScreenRepaint under callgrind and
-// collect inside RepaintStartScreen:
-//   valgrind --tool=callgrind --toggle-collect='*RepaintStartScreen*' \
-//     ./qor_bench --benchmark_filter=BM_StartScreenRepaint --benchmark_min_time=0.01s
+// For an instruction count of one repaint, run only BM_StartScreenRepaint under callgrind for a
+// single iteration and collect inside RepaintStartScreen:
+//   valgrind --tool=callgrind --toggle-collect='*RepaintStartScreen*'
+//     ./qor_bench --benchmark_filter=BM_StartScreenRepaint --benchmark_min_time=0.000001
+// (one command line; "Collected" is then the count of one repaint).
 
 #include <benchmark/benchmark.h>
 
