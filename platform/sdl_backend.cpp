@@ -251,6 +251,18 @@ bool SdlVideoDriverAccepted(const char* driver, const char* requested) {
 
 namespace {
 
+// How often the video system is tried while a display server is named, and the pause between
+// tries. An X server whose last client has just gone (our own probe a moment ago, or the last run
+// of a kiosk's only program) resets and turns connections away for a few milliseconds.
+constexpr int VIDEO_START_TRIES = 5;
+constexpr Uint32 VIDEO_RETRY_MS = 20;
+
+bool DisplayServerNamed() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
 void StopVideo(const SDL_API& sdl) {
   sdl.QuitSubSystem(SDL_INIT_VIDEO);
   if (sdl.WasInit(0) == 0) sdl.Quit();
@@ -260,10 +272,14 @@ void StopVideo(const SDL_API& sdl) {
 // settles on its "offscreen" or "dummy" driver, where the program would run unseen and
 // untouchable; those count only when SDL_VIDEODRIVER asks for them.
 bool StartVideo(const SDL_API& sdl) {
-  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (SdlVideoDriverAccepted(sdl.GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")))
-    return true;
-  StopVideo(sdl);
+  const int tries = DisplayServerNamed() ? VIDEO_START_TRIES : 1;
+  for (int i = 0; i < tries; ++i) {
+    if (i > 0) sdl.Delay(VIDEO_RETRY_MS);
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+    if (SdlVideoDriverAccepted(sdl.GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")))
+      return true;
+    StopVideo(sdl);
+  }
   return false;
 }
 
@@ -271,9 +287,7 @@ bool StartVideo(const SDL_API& sdl) {
 
 bool SdlDisplayAvailable() {
   // The environment first, so that a machine without a display server never loads SDL2.
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+  if (!DisplayServerNamed()) return false;
   const SDL_API* sdl = Sdl();
   if (!sdl) return false;
   if (sdl->WasInit(SDL_INIT_VIDEO)) return true;

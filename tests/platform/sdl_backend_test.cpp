@@ -454,8 +454,9 @@ TEST(SdlStart, WithoutADisplayServerNoWindowUnlessAnInvisibleOneIsAskedFor) {
     if (result == 0) {
       // A console whose graphics device we may open shows the window there; what must not
       // happen is a window on the invisible drivers SDL2 falls back on.
-      EXPECT_TRUE(SdlVideoDriverAccepted(sdl->GetCurrentVideoDriver(), nullptr))
-          << sdl->GetCurrentVideoDriver();
+      const std::string driver = sdl->GetCurrentVideoDriver();
+      EXPECT_NE(driver, "offscreen");
+      EXPECT_NE(driver, "dummy");
       KitStopGraphics();
     } else {
       EXPECT_EQ(result, KIT_ERROR_OPEN);

@@ -168,32 +168,50 @@ CHILD_RUN RunDemo(const std::vector<std::string>& args, const std::vector<std::s
 }
 
 TEST(HeadlessRun, StaysSmallAndNeverMapsSdl) {
-  SCRATCH scratch;
-  ASSERT_FALSE(scratch.dir.empty());
-  const std::vector<fs::path> pauses = {scratch / "pause1", scratch / "pause2"};
-  for (const fs::path& pause : pauses)
-    ASSERT_EQ(mkfifo(pause.c_str(), 0600), 0) << std::strerror(errno);
-  // Open two dialogs from the main window's "Windows" button, then pause.
-  std::ofstream(scratch / "run.txt") << "touch 320 121\nlift\ntouch 320 121\nlift\n"
-                                     << "dump " << pauses[0].string() << "\n"
-                                     << "dump " << pauses[1].string() << "\n";
-  // A display server named in the environment changes nothing once -headless is given.
-  const CHILD_RUN run =
-      RunDemo({"-headless", "-script=" + (scratch / "run.txt").string(), "MOUSE=ELO"},
-              {"DISPLAY=:97"}, scratch, pauses);
-  ASSERT_EQ(run.status, 0) << run.out;
-  size_t dialogs = 0;
-  for (size_t at = run.dump.find("\"Blank Window\""); at != std::string::npos;
-       at = run.dump.find("\"Blank Window\"", at + 1))
-    ++dialogs;
-  EXPECT_EQ(dialogs, 2u) << run.dump;
-  ASSERT_NE(run.maps.find("qordemo"), std::string::npos) << "no memory map read";
-  EXPECT_EQ(run.maps.find("libSDL2"), std::string::npos) << run.maps;
-  RecordProperty("peak_rss_kb", std::to_string(run.peak_kb));
-  if (UNDER_SANITIZER)
-    GTEST_SKIP() << "peak " << run.peak_kb << " kB: no bound under the sanitizer";
-  EXPECT_GT(run.peak_kb, 0);
-  EXPECT_LT(run.peak_kb, PEAK_RSS_LIMIT_KB);
+  struct Case {
+    const char* what;
+    std::vector<std::string> args, env;
+  };
+  const Case cases[] = {
+      // A display server named in the environment changes nothing once -headless is given.
+      {"-headless with a display named", {"-headless"}, {"DISPLAY=:97"}},
+      // Without a display server named, the automatic choice is made without loading SDL2.
+      {"no display switch and no display", {}, {"DISPLAY", "WAYLAND_DISPLAY"}},
+  };
+  std::string peaks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SCRATCH scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    const std::vector<fs::path> pauses = {scratch / "pause1", scratch / "pause2"};
+    for (const fs::path& pause : pauses)
+      ASSERT_EQ(mkfifo(pause.c_str(), 0600), 0) << std::strerror(errno);
+    // Open two dialogs from the main window's "Windows" button, then pause.
+    std::ofstream(scratch / "run.txt") << "touch 320 121\nlift\ntouch 320 121\nlift\n"
+                                       << "dump " << pauses[0].string() << "\n"
+                                       << "dump " << pauses[1].string() << "\n";
+    std::vector<std::string> args = c.args;
+    args.push_back("-script=" + (scratch / "run.txt").string());
+    args.push_back("MOUSE=ELO");
+    const CHILD_RUN run = RunDemo(args, c.env, scratch, pauses);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("headless backend"), std::string::npos) << run.out;
+    size_t dialogs = 0;
+    for (size_t at = run.dump.find("\"Blank Window\""); at != std::string::npos;
+         at = run.dump.find("\"Blank Window\"", at + 1))
+      ++dialogs;
+    EXPECT_EQ(dialogs, 2u) << run.dump;
+    ASSERT_NE(run.maps.find("qordemo"), std::string::npos) << "no memory map read";
+    EXPECT_EQ(run.maps.find("libSDL2"), std::string::npos) << run.maps;
+    peaks += std::string(peaks.empty() ? "" : ", ") + c.what + ": " + std::to_string(run.peak_kb) +
+             " kB";
+    EXPECT_GT(run.peak_kb, 0);
+    if (!UNDER_SANITIZER) {
+      EXPECT_LT(run.peak_kb, PEAK_RSS_LIMIT_KB);
+    }
+  }
+  RecordProperty("peak_rss", peaks);
+  if (UNDER_SANITIZER) GTEST_SKIP() << "no memory bound under the sanitizer; " << peaks;
 }
 
 // A file that is no shared library, found first under SDL2's name.
