@@ -33,11 +33,19 @@ constexpr int16_t ZOOM_WAIT_MS = 5;
 
 // Sums of 16-bit coordinates are taken in int and brought back into range, so that a huge
 // radius draws a huge (clipped) shape instead of a wrapped one.
-int16_t Clamp16(int v) { return int16_t(std::clamp(v, int(INT16_MIN), int(INT16_MAX))); }
+int16_t Clamp16(int v) {
+  return int16_t(std::clamp(v, int(INT16_MIN), int(INT16_MAX)));
+}
 
-KIT_BOX Box(const gRECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-KIT_BOX Box(int l, int t, int r, int b) { return {Clamp16(l), Clamp16(t), Clamp16(r), Clamp16(b)}; }
-gRECT Rect(int l, int t, int r, int b) { return {Clamp16(l), Clamp16(t), Clamp16(r), Clamp16(b)}; }
+KIT_BOX Box(const gRECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+KIT_BOX Box(int l, int t, int r, int b) {
+  return {Clamp16(l), Clamp16(t), Clamp16(r), Clamp16(b)};
+}
+gRECT Rect(int l, int t, int r, int b) {
+  return {Clamp16(l), Clamp16(t), Clamp16(r), Clamp16(b)};
+}
 
 // Box of a point list: the first point's pixel, grown to every further point's coordinates.
 gRECT PointsBox(const gPOINT* points, int16_t count) {
@@ -57,7 +65,9 @@ std::vector<KIT_POINT> KitPoints(const gPOINT* points, int16_t count) {
   return out;
 }
 
-uint16_t FileWord(const uint8_t* image, size_t at) { return uint16_t(image[at] | (image[at + 1] << 8)); }
+uint16_t FileWord(const uint8_t* image, size_t at) {
+  return uint16_t(image[at] | (image[at + 1] << 8));
+}
 
 }  // namespace
 
@@ -173,8 +183,14 @@ int16_t KIT_DISPLAY::LoadFont(const char* path, int16_t face, int16_t shadow) {
     delete[] image;
     return 0;
   }
-  FONT_STRUCT font{1, 0, shadow, int16_t(FileWord(image, KIT_FNT_AT_WIDTH)),
-                   int16_t(FileWord(image, KIT_FNT_AT_HEIGHT)), face, uint16_t(length), image};
+  FONT_STRUCT font{1,
+                   0,
+                   shadow,
+                   int16_t(FileWord(image, KIT_FNT_AT_WIDTH)),
+                   int16_t(FileWord(image, KIT_FNT_AT_HEIGHT)),
+                   face,
+                   uint16_t(length),
+                   image};
   int16_t number = fonts.Append(font);
   if (number == 0) delete[] image;
   return number;
@@ -215,7 +231,9 @@ int16_t KIT_DISPLAY::TextWidth(const char* text, int16_t length) {
   return text ? KitStringWidth(text, length) : 0;
 }
 
-int16_t KIT_DISPLAY::TextHeight(const char*) { return char_height; }
+int16_t KIT_DISPLAY::TextHeight(const char*) {
+  return char_height;
+}
 
 // ---- State ----------------------------------------------------------------------------------
 
@@ -224,7 +242,9 @@ void KIT_DISPLAY::SetColor(int16_t c) {
   color = c;
 }
 
-void KIT_DISPLAY::SetBackColor(int16_t c) { KitBackColor(c); }
+void KIT_DISPLAY::SetBackColor(int16_t c) {
+  KitBackColor(c);
+}
 
 void KIT_DISPLAY::SetPen(int16_t pattern, int16_t c, int16_t back_color,
                          const uint8_t* user_pattern) {
@@ -234,7 +254,9 @@ void KIT_DISPLAY::SetPen(int16_t pattern, int16_t c, int16_t back_color,
   KitBackColor(back_color);
 }
 
-int16_t KIT_DISPLAY::SetRasterOp(int16_t op) { return KitRasterOp(op); }
+int16_t KIT_DISPLAY::SetRasterOp(int16_t op) {
+  return KitRasterOp(op);
+}
 
 void KIT_DISPLAY::SetLineStyle(int16_t dash, int16_t width, int16_t c) {
   KitPenDash(dash);
@@ -300,8 +322,8 @@ void KIT_DISPLAY::FrameEllipse(const gPOINT& centre, int16_t rx, int16_t ry, int
   KitFrameOval(box);
 }
 
-void KIT_DISPLAY::FrameArc(const gPOINT& centre, int16_t start, int16_t end, int16_t rx,
-                           int16_t ry, int16_t c) {
+void KIT_DISPLAY::FrameArc(const gPOINT& centre, int16_t start, int16_t end, int16_t rx, int16_t ry,
+                           int16_t c) {
   const KIT_BOX box = Box(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
   Protect({box.left, box.top, box.right, box.bottom});
   KitPenColor(c);
@@ -343,8 +365,7 @@ void KIT_DISPLAY::FillRectIn(WINDOW* window, const gRECT& r, const SCHEME* schem
   KitClipRect(kit_screen);
 }
 
-void KIT_DISPLAY::FillEllipse(const gPOINT& centre, int16_t rx, int16_t ry,
-                              const SCHEME* scheme) {
+void KIT_DISPLAY::FillEllipse(const gPOINT& centre, int16_t rx, int16_t ry, const SCHEME* scheme) {
   Protect(Rect(centre.x - rx, centre.y - ry, centre.x + rx + 1, centre.y + ry + 1));
   Scheme(scheme);
   KitPaintOval(Box(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry));
@@ -368,8 +389,7 @@ void KIT_DISPLAY::FillPie(int16_t cx, int16_t cy, int16_t start, int16_t arc, in
 
 // ---- Edges ----------------------------------------------------------------------------------
 
-void KIT_DISPLAY::DrawBevel(const gRECT& r, const SCHEME* scheme, int16_t width,
-                            int16_t sunken) {
+void KIT_DISPLAY::DrawBevel(const gRECT& r, const SCHEME* scheme, int16_t width, int16_t sunken) {
   const SCHEME& s = scheme ? *scheme : DEFAULT_SCHEME;
   Protect(r);
   KitPenPattern(KIT_PATTERN_SOLID);
@@ -483,8 +503,7 @@ void KIT_DISPLAY::DrawChar(int16_t x, int16_t y, char ch, int16_t font) {
   KitRasterOp(KIT_OP_REPLACE);
 }
 
-void KIT_DISPLAY::DrawText(int16_t x, int16_t y, const char* text, int16_t font,
-                           int16_t length) {
+void KIT_DISPLAY::DrawText(int16_t x, int16_t y, const char* text, int16_t font, int16_t length) {
   SetFont(font);
   // The text is only read: at most `length` characters are drawn, none is written back.
   Protect(Rect(x, y, x + TextWidth(text, length) + 1, y + char_height + 1));
@@ -493,8 +512,8 @@ void KIT_DISPLAY::DrawText(int16_t x, int16_t y, const char* text, int16_t font,
   KitRasterOp(KIT_OP_REPLACE);
 }
 
-void KIT_DISPLAY::DrawTextIn(WINDOW* window, int16_t x, int16_t y, const char* text,
-                             int16_t font, int16_t length) {
+void KIT_DISPLAY::DrawTextIn(WINDOW* window, int16_t x, int16_t y, const char* text, int16_t font,
+                             int16_t length) {
   if (clip_active == 1 || !window) {
     DrawText(x, y, text, font, length);
     return;
@@ -579,7 +598,9 @@ int16_t KIT_DISPLAY::PushClipIntersect(const gRECT& r) {
 
 // ---- Images ---------------------------------------------------------------------------------
 
-int32_t KIT_DISPLAY::ImageSize(const gRECT& r) { return KitImageSize(Box(r)); }
+int32_t KIT_DISPLAY::ImageSize(const gRECT& r) {
+  return KitImageSize(Box(r));
+}
 
 uint8_t* KIT_DISPLAY::SaveImage(const gRECT& r, int16_t now) {
   const int32_t size = ImageSize(r);

@@ -11,14 +11,14 @@
 
 // One loaded font (copied by value into the display's list).
 struct FONT_STRUCT {
-  int16_t from_file;   // 1: read from a file
-  int16_t reserved;    // 0
-  int16_t shadow;      // text shadow distance in pixels, 0 = none
-  int16_t width;       // nominal character width: the word at byte offset 86 of the file
-  int16_t height;      // character height: the word at byte offset 88
-  int16_t face;        // text face flags handed to the kit (128 = proportional)
-  uint16_t size;       // length of the file in bytes
-  uint8_t* image;      // the whole file, owned by the display
+  int16_t from_file;  // 1: read from a file
+  int16_t reserved;   // 0
+  int16_t shadow;     // text shadow distance in pixels, 0 = none
+  int16_t width;      // nominal character width: the word at byte offset 86 of the file
+  int16_t height;     // character height: the word at byte offset 88
+  int16_t face;       // text face flags handed to the kit (128 = proportional)
+  uint16_t size;      // length of the file in bytes
+  uint8_t* image;     // the whole file, owned by the display
 };
 
 // Asks a KIT_DISPLAY to draw on a surface that is already there instead of starting graphics
@@ -68,8 +68,7 @@ class KIT_DISPLAY : public DISPLAY_DEVICE {
   void DrawFocusFrame(const gRECT& rect, int16_t width) override;
   void ZoomRect(const gRECT& from, const gRECT& to) override;
   void DrawChar(int16_t x, int16_t y, char ch, int16_t font) override;
-  void DrawText(int16_t x, int16_t y, const char* text, int16_t font,
-                int16_t length = -1) override;
+  void DrawText(int16_t x, int16_t y, const char* text, int16_t font, int16_t length = -1) override;
   void DrawTextIn(WINDOW* window, int16_t x, int16_t y, const char* text, int16_t font,
                   int16_t length = -1) override;
   void DrawTextVertical(int16_t x, int16_t y, const char* text, int16_t font) override;
@@ -88,8 +87,8 @@ class KIT_DISPLAY : public DISPLAY_DEVICE {
   void WriteImage(const gRECT& rect, const uint8_t* buffer, int16_t op) override;
   void ScrollRect(const gRECT& rect, int16_t dx, int16_t dy, const SCHEME* scheme) override;
 
-  KIT_BOX kit_screen;               // the kit's screen limits: the clip that means no clipping
-  K_DLLIST<FONT_STRUCT> fonts;      // font number n is the n-th element, from 1
+  KIT_BOX kit_screen;           // the kit's screen limits: the clip that means no clipping
+  K_DLLIST<FONT_STRUCT> fonts;  // font number n is the n-th element, from 1
 
  private:
   void Start();

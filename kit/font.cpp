@@ -115,14 +115,14 @@ constexpr char GLYPH_ART[] =
     "..##.... ##..##.. ..##.... ..##.... ...##... ...##... ........ ##...##."
     ".####... .#####.. .##..... ..##.... ...##... ...##... ........ ##...##."
     "##..##.. ....##.. ######.. ...###.. ...##... ###..... ........ #######."
-    "........ #####... ........ ........ ........ ........ ........ ........"
-    ;
+    "........ #####... ........ ........ ........ ........ ........ ........";
 
 constexpr int ART_FIRST = 32;
 constexpr int ART_COUNT = 96;
 constexpr int ART_LINE = 8 * 9 - 1;  // eight glyph rows of 8 characters, one space between
 
-static_assert(sizeof(GLYPH_ART) - 1 == ART_COUNT / 8 * 8 * ART_LINE, "every band row is 71 characters");
+static_assert(sizeof(GLYPH_ART) - 1 == ART_COUNT / 8 * 8 * ART_LINE,
+              "every band row is 71 characters");
 
 constexpr std::array<std::array<uint8_t, 8>, 256> BuildGlyphs() {
   std::array<std::array<uint8_t, 8>, 256> glyphs{};
@@ -142,11 +142,15 @@ constexpr std::array<std::array<uint8_t, 8>, 256> BuildGlyphs() {
 
 constexpr std::array<std::array<uint8_t, 8>, 256> BUILTIN = BuildGlyphs();
 
-uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint16_t Word(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
-const uint8_t* KitBuiltInGlyph(uint8_t ch) { return BUILTIN[ch].data(); }
+const uint8_t* KitBuiltInGlyph(uint8_t ch) {
+  return BUILTIN[ch].data();
+}
 
 bool KitCheckFont(const uint8_t* image, size_t size) {
   if (!image || size < KIT_FNT_HEADER_SIZE || size > KIT_FNT_MAX_SIZE) return false;

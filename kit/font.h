@@ -57,9 +57,9 @@ constexpr int16_t KIT_BUILTIN_SIZE = 8;  // the built-in font's cells are 8 x 8
 struct KIT_GLYPH {
   const uint8_t* bits = nullptr;  // rows of `stride` bytes, null when nothing is drawn
   int16_t stride = 0;
-  int16_t width = 0;              // bitmap columns
-  int16_t x_offset = 0;           // bitmap column 0 lies this far right of the cell's left edge
-  int16_t advance = 0;            // proportional advance width
+  int16_t width = 0;     // bitmap columns
+  int16_t x_offset = 0;  // bitmap column 0 lies this far right of the cell's left edge
+  int16_t advance = 0;   // proportional advance width
 };
 
 // A font ready to draw: the built-in table or a checked .FNT image. It only looks at the image;

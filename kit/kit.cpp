@@ -103,7 +103,9 @@ PAINT FillPaint() {
 }
 
 // Single pixels are drawn in the plain pen colour, whatever the pattern.
-PAINT PixelPaint() { return {state.pen_color, state.back_color, SOLID_ROWS, state.raster_op}; }
+PAINT PixelPaint() {
+  return {state.pen_color, state.back_color, SOLID_ROWS, state.raster_op};
+}
 
 // Writes row y from x0 to x1 (exclusive); the caller has clipped both.
 void Span(const PAINT& p, int y, int x0, int x1) {
@@ -140,8 +142,10 @@ void Pixel(const PAINT& p, int x, int y) {
   uint8_t* at = kit_surface->Row(int16_t(y)) + x;
   bool on = p.rows[y & 7] & (0x80 >> (x & 7));
   uint8_t c = on ? p.pen : p.back;
-  if (p.op == KIT_OP_XOR) *at ^= c;
-  else if (p.op == KIT_OP_REPLACE || on) *at = c;
+  if (p.op == KIT_OP_XOR)
+    *at ^= c;
+  else if (p.op == KIT_OP_REPLACE || on)
+    *at = c;
 }
 
 // A scratch coverage map over an area: shapes whose pixels may be reached more than once (thick
@@ -234,8 +238,10 @@ void LinePoints(int x1, int y1, int x2, int y2, int last, const AREA& keep, F&& 
     rest = int(first % whole);
   }
   for (int i = i0; i <= i1; ++i) {
-    if (x_major) plot(x1 + sx * i, y1 + sy * offset, i);
-    else plot(x1 + sx * offset, y1 + sy * i, i);
+    if (x_major)
+      plot(x1 + sx * i, y1 + sy * offset, i);
+    else
+      plot(x1 + sx * offset, y1 + sy * i, i);
     rest += gain;
     if (rest >= whole) {
       rest -= whole;
@@ -269,8 +275,10 @@ class OUTLINE {
   const AREA& Reach() const { return reach; }
   void Point(int x, int y, uint32_t index) {
     if (!(dash & (0x80 >> (index & 7)))) return;
-    if (masked) scratch.SetBox(x, y, x + pen_w, y + pen_h);
-    else if (box.Has(x, y)) Pixel(paint, x, y);
+    if (masked)
+      scratch.SetBox(x, y, x + pen_w, y + pen_h);
+    else if (box.Has(x, y))
+      Pixel(paint, x, y);
   }
   void Line(int x1, int y1, int x2, int y2, bool include_end, uint32_t& index) {
     int length = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
@@ -328,8 +336,10 @@ class OUTLINE {
       const uint8_t color = colors[0];
       uint8_t* pixel = origin + std::min(start + step * i0, start + step * i1) * stride;
       for (int n = i1 - i0 + 1; n > 0; --n, pixel += stride) {
-        if (xor_op) *pixel ^= color;
-        else *pixel = color;
+        if (xor_op)
+          *pixel ^= color;
+        else
+          *pixel = color;
       }
       return;
     }
@@ -337,8 +347,10 @@ class OUTLINE {
       const int c = start + step * i;
       if (!(dash & (0x80 >> ((base + uint32_t(i)) & 7))) || !writes[c & 7]) continue;
       uint8_t* pixel = origin + c * stride;
-      if (xor_op) *pixel ^= colors[c & 7];
-      else *pixel = colors[c & 7];
+      if (xor_op)
+        *pixel ^= colors[c & 7];
+      else
+        *pixel = colors[c & 7];
     }
   }
 
@@ -442,7 +454,7 @@ struct SECTOR {
   bool full = false, narrow = true;
   double sx = 1, sy = 0, ex = 1, ey = 0;  // start and end directions
   double scale_x = 1, scale_y = 1;
-  double cx2 = 0, cy2 = 0;                // doubled centre
+  double cx2 = 0, cy2 = 0;  // doubled centre
   SECTOR(const OVAL& o, int start, int sweep) {
     if (sweep < 0) {
       start += sweep;
@@ -478,7 +490,7 @@ struct SECTOR {
     if (length == 0) return true;  // the centre belongs to every sector
     u /= length;
     v /= length;
-    constexpr double EPS = 1e-9;   // directions on a boundary belong to the sector
+    constexpr double EPS = 1e-9;  // directions on a boundary belong to the sector
     double after_start = sx * v - sy * u, before_end = u * ey - v * ex;
     if (narrow)
       return after_start >= -EPS && before_end >= -EPS && u * (sx + ex) + v * (sy + ey) >= -EPS;
@@ -514,7 +526,9 @@ void PointAt(const OVAL& o, int angle, int& x, int& y) {
 
 // ---- Text ------------------------------------------------------------------------------------
 
-bool Proportional() { return (state.face & KIT_FACE_PROPORTIONAL) != 0; }
+bool Proportional() {
+  return (state.face & KIT_FACE_PROPORTIONAL) != 0;
+}
 
 // Characters to draw: up to `length` (all when negative), never past the terminator. The text
 // is only read.
@@ -566,8 +580,10 @@ void DrawGlyphs(const char* text, size_t n, int x, int y) {
             continue;
           }
           if (!(byte & (0x80 >> (c & 7)))) continue;
-          if (op == KIT_OP_XOR) dst[gx + c] ^= pen;
-          else dst[gx + c] = pen;
+          if (op == KIT_OP_XOR)
+            dst[gx + c] ^= pen;
+          else
+            dst[gx + c] = pen;
         }
       }
     }
@@ -600,8 +616,10 @@ void PixelRow(uint8_t* dst, const uint8_t* src, size_t n, bool xor_op) {
   for (; i < n; ++i) {
     if (src[i] == KIT_SKIP_PIXEL) continue;
     const uint8_t c = src[i] & KIT_MAX_COLOR;
-    if (xor_op) dst[i] ^= c;
-    else dst[i] = c;
+    if (xor_op)
+      dst[i] ^= c;
+    else
+      dst[i] = c;
   }
 }
 
@@ -612,7 +630,9 @@ void PutWord(uint8_t* p, int v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);
 }
-int GetWord(const uint8_t* p) { return p[0] | (p[1] << 8); }
+int GetWord(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
 
 // The part of a box that lies on the surface: what an image stores.
 AREA ImageArea(const KIT_BOX& box) {
@@ -635,7 +655,9 @@ void KitResetState() {
   font_ascent = 7;
 }
 
-const KIT_STATE& KitState() { return state; }
+const KIT_STATE& KitState() {
+  return state;
+}
 
 void KitSetDisplay(int16_t page) {
   // Our surface has one page and no text mode: entering graphics shows it whole again.
@@ -647,7 +669,9 @@ KIT_BOX KitScreenLimits() {
   return {0, 0, kit_surface->Width(), kit_surface->Height()};
 }
 
-int16_t KitMaxColor() { return KIT_MAX_COLOR; }
+int16_t KitMaxColor() {
+  return KIT_MAX_COLOR;
+}
 
 void KitAspect(int16_t& x, int16_t& y) {
   // Square pixels at every size the surface offers.
@@ -665,8 +689,12 @@ void KitWait(int ms) {
 
 // ---- State -----------------------------------------------------------------------------------
 
-void KitPenColor(int16_t color) { state.pen_color = uint8_t(color & KIT_MAX_COLOR); }
-void KitBackColor(int16_t color) { state.back_color = uint8_t(color & KIT_MAX_COLOR); }
+void KitPenColor(int16_t color) {
+  state.pen_color = uint8_t(color & KIT_MAX_COLOR);
+}
+void KitBackColor(int16_t color) {
+  state.back_color = uint8_t(color & KIT_MAX_COLOR);
+}
 
 void KitPenPattern(int16_t pattern) {
   if (pattern >= 0 && pattern < KIT_PATTERN_COUNT) state.pen_pattern = pattern;
@@ -703,11 +731,15 @@ void KitPenSize(int16_t width, int16_t height) {
   state.pen_height = std::clamp<int16_t>(height, 1, KIT_MAX_PEN);
 }
 
-void KitClipRect(const KIT_BOX& box) { state.clip = box; }
+void KitClipRect(const KIT_BOX& box) {
+  state.clip = box;
+}
 
 // ---- Lines and shapes ------------------------------------------------------------------------
 
-void KitMoveTo(int16_t x, int16_t y) { state.pen = {x, y}; }
+void KitMoveTo(int16_t x, int16_t y) {
+  state.pen = {x, y};
+}
 
 void KitLineTo(int16_t x, int16_t y) {
   int x1 = state.pen.x, y1 = state.pen.y;
@@ -728,7 +760,9 @@ int16_t KitSetPixel(int16_t x, int16_t y) {
   return 1;
 }
 
-uint8_t KitGetPixel(int16_t x, int16_t y) { return kit_surface ? kit_surface->PixelAt(x, y) : 0; }
+uint8_t KitGetPixel(int16_t x, int16_t y) {
+  return kit_surface ? kit_surface->PixelAt(x, y) : 0;
+}
 
 void KitFrameRect(const KIT_BOX& corners) {
   if (!kit_surface) return;
@@ -754,8 +788,8 @@ void KitPaintRect(const KIT_BOX& box) {
   PAINT p = FillPaint();
   bool plain = true;
   for (int i = 0; i < 8; ++i) plain = plain && (p.rows[i] == 0xFF || p.rows[i] == 0x00);
-  bool solid = p.op != KIT_OP_XOR &&
-               std::all_of(p.rows, p.rows + 8, [](uint8_t r) { return r == 0xFF; });
+  bool solid =
+      p.op != KIT_OP_XOR && std::all_of(p.rows, p.rows + 8, [](uint8_t r) { return r == 0xFF; });
   if (solid && a.left == 0 && a.right == kit_surface->Width()) {
     // Whole rows lie end to end: one run of bytes.
     std::memset(kit_surface->Row(int16_t(a.top)), p.pen, size_t(a.right) * (a.bottom - a.top));
@@ -772,7 +806,8 @@ void KitPaintRect(const KIT_BOX& box) {
         int x = a.left + int(i);
         line[i] = (p.rows[r] & (0x80 >> (x & 7))) ? p.pen : p.back;
       }
-      for (size_t done = 8; done < n; done *= 2) std::memcpy(line + done, line, std::min(done, n - done));
+      for (size_t done = 8; done < n; done *= 2)
+        std::memcpy(line + done, line, std::min(done, n - done));
     }
     for (int y = a.top; y < a.bottom; ++y)
       std::memcpy(kit_surface->Row(int16_t(y)) + a.left, &lines[size_t(y & 7) * n], n);
@@ -845,8 +880,9 @@ void KitPaintArc(const KIT_BOX& corners, int16_t start, int16_t sweep) {
     for (int angle : {from, to}) {
       int ex, ey;
       PointAt(o, angle, ex, ey);
-      LinePoints(o.left_x, o.top_y, ex, ey, std::max(std::abs(ex - o.left_x), std::abs(ey - o.top_y)),
-                 a, [&](int x, int y, int) { scratch.Set(x, y); });
+      LinePoints(o.left_x, o.top_y, ex, ey,
+                 std::max(std::abs(ex - o.left_x), std::abs(ey - o.top_y)), a,
+                 [&](int x, int y, int) { scratch.Set(x, y); });
     }
   }
   scratch.Flush(FillPaint());
@@ -947,15 +983,21 @@ int16_t KitSetFont(const uint8_t* image, uint32_t size) {
   return 1;
 }
 
-void KitTextFace(int16_t face) { state.face = face; }
+void KitTextFace(int16_t face) {
+  state.face = face;
+}
 
 void KitTextAlign(int16_t horizontal, int16_t vertical) {
   state.align_x = horizontal;
   state.align_y = vertical;
 }
 
-int16_t KitFontHeight() { return font.Height(); }
-int16_t KitFontWidth() { return font.NominalWidth(); }
+int16_t KitFontHeight() {
+  return font.Height();
+}
+int16_t KitFontWidth() {
+  return font.NominalWidth();
+}
 
 void KitDrawChar(uint8_t ch) {
   char text[1] = {char(ch)};
@@ -967,16 +1009,23 @@ void KitDrawString(const char* text, int32_t length) {
   if (n == 0) return;
   int width = StringWidth(text, n);
   int x = state.pen.x, y = state.pen.y;
-  if (state.align_x == KIT_ALIGN_CENTER) x -= width / 2;
-  else if (state.align_x == KIT_ALIGN_RIGHT) x -= width;
-  if (state.align_y == KIT_ALIGN_BASELINE) y -= font_ascent;
-  else if (state.align_y == KIT_ALIGN_BOTTOM) y -= font.Height();
-  else if (state.align_y == KIT_ALIGN_MIDDLE) y -= font.Height() / 2;
+  if (state.align_x == KIT_ALIGN_CENTER)
+    x -= width / 2;
+  else if (state.align_x == KIT_ALIGN_RIGHT)
+    x -= width;
+  if (state.align_y == KIT_ALIGN_BASELINE)
+    y -= font_ascent;
+  else if (state.align_y == KIT_ALIGN_BOTTOM)
+    y -= font.Height();
+  else if (state.align_y == KIT_ALIGN_MIDDLE)
+    y -= font.Height() / 2;
   state.pen.x = int16_t(state.pen.x + width);
   if (kit_surface) DrawGlyphs(text, n, x, y);
 }
 
-int16_t KitCharWidth(uint8_t ch) { return font.Advance(ch, Proportional()); }
+int16_t KitCharWidth(uint8_t ch) {
+  return font.Advance(ch, Proportional());
+}
 
 int16_t KitStringWidth(const char* text, int32_t length) {
   return int16_t(std::min(StringWidth(text, TextLength(text, length)), int(INT16_MAX)));
@@ -998,15 +1047,16 @@ void KitReadImage(const KIT_BOX& box, uint8_t* buffer) {
   PutWord(buffer + 4, w);
   PutWord(buffer + 6, h);
   for (int y = 0; y < h; ++y)
-    std::memcpy(buffer + IMAGE_HEADER + size_t(y) * w, kit_surface->Row(int16_t(a.top + y)) + a.left,
-                size_t(w));
+    std::memcpy(buffer + IMAGE_HEADER + size_t(y) * w,
+                kit_surface->Row(int16_t(a.top + y)) + a.left, size_t(w));
 }
 
 void KitWriteImage(const KIT_BOX& box, const uint8_t* buffer) {
   if (!buffer || !kit_surface) return;
   int left = box.left + int16_t(GetWord(buffer)), top = box.top + int16_t(GetWord(buffer + 2));
   int w = GetWord(buffer + 4), h = GetWord(buffer + 6);
-  AREA a = Clip().And({box.left, box.top, box.right, box.bottom}).And({left, top, left + w, top + h});
+  AREA a =
+      Clip().And({box.left, box.top, box.right, box.bottom}).And({left, top, left + w, top + h});
   if (a.Empty()) return;
   int op = state.raster_op;
   for (int y = a.top; y < a.bottom; ++y) {
@@ -1108,7 +1158,9 @@ void KitMouseRead(int16_t& x, int16_t& y, uint16_t& buttons) {
   buttons = kit_mouse.buttons;
 }
 
-void KitShowPointer(int16_t show) { kit_mouse.shown = show == 1 ? 1 : 0; }
+void KitShowPointer(int16_t show) {
+  kit_mouse.shown = show == 1 ? 1 : 0;
+}
 
 void KitProtectRect(const KIT_BOX* box) {
   if (!box) {

@@ -16,9 +16,9 @@
 
 constexpr int16_t KIT_MAX_COLOR = 15;
 constexpr int16_t KIT_PATTERN_COUNT = 32;
-constexpr int16_t KIT_PATTERN_CLEAR = 0;    // all background colour
-constexpr int16_t KIT_PATTERN_SOLID = 1;    // all pen colour
-constexpr int16_t KIT_PATTERN_DESKTOP = 24; // the desktop's texture
+constexpr int16_t KIT_PATTERN_CLEAR = 0;     // all background colour
+constexpr int16_t KIT_PATTERN_SOLID = 1;     // all pen colour
+constexpr int16_t KIT_PATTERN_DESKTOP = 24;  // the desktop's texture
 constexpr int16_t KIT_FIRST_USER_PATTERN = 8;
 
 // Raster operations.
@@ -56,7 +56,7 @@ struct KIT_STATE {
   int16_t back_pattern = KIT_PATTERN_SOLID;
   int16_t raster_op = KIT_OP_REPLACE;
   int16_t dash = KIT_DASH_SOLID;
-  int16_t pen_width = 1, pen_height = 1;  // pixels, at least 1
+  int16_t pen_width = 1, pen_height = 1;                        // pixels, at least 1
   KIT_BOX clip = {INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};  // right/bottom exclusive
   KIT_POINT pen;
   int16_t face = 0;
@@ -92,7 +92,7 @@ void KitDefinePattern(int16_t pattern, const uint8_t* rows);
 const uint8_t* KitPatternRows(int16_t pattern);  // the 8 rows of a pattern (0 to 31)
 // Sets the raster operation (0, 2 or 16; others are ignored) and returns the previous one.
 int16_t KitRasterOp(int16_t op);
-void KitPenDash(int16_t dash);                 // 0 to 7
+void KitPenDash(int16_t dash);                   // 0 to 7
 void KitPenSize(int16_t width, int16_t height);  // 0 and 1 both mean one pixel
 // Clip rectangle, right/bottom exclusive; an empty one clips everything away.
 void KitClipRect(const KIT_BOX& box);

@@ -20,7 +20,9 @@ namespace {
 constexpr int MIN_PIXELS = 6, MAX_PIXELS = 128;
 constexpr int FIRST = 32, LAST = 255;
 
-bool HasGlyph(int code) { return (code >= 32 && code <= 126) || code >= 160; }
+bool HasGlyph(int code) {
+  return (code >= 32 && code <= 126) || code >= 160;
+}
 
 struct GLYPH {
   int x_offset = 0, width = 0, advance = 0;
@@ -48,9 +50,11 @@ bool Render(FT_Face face, int code) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: mkfont FONT.ttf PIXELS OUT.FNT\n"
-                         "  renders FONT.ttf into a bitmap font whose cells are PIXELS rows high "
-                         "(%d to %d)\n", MIN_PIXELS, MAX_PIXELS);
+    std::fprintf(stderr,
+                 "usage: mkfont FONT.ttf PIXELS OUT.FNT\n"
+                 "  renders FONT.ttf into a bitmap font whose cells are PIXELS rows high "
+                 "(%d to %d)\n",
+                 MIN_PIXELS, MAX_PIXELS);
     return 2;
   }
   const char* ttf = argv[1];
@@ -95,8 +99,7 @@ int main(int argc, char** argv) {
   }
   if (size < MIN_PIXELS / 2 || ascent <= 0) {
     FT_Done_FreeType(library);
-    return Fail(std::string(ttf) + ": no glyphs fit a cell of " + std::to_string(pixels) +
-                " rows");
+    return Fail(std::string(ttf) + ": no glyphs fit a cell of " + std::to_string(pixels) + " rows");
   }
   const int height = int(pixels);
   const int baseline = (height - ascent - descent) / 2 + ascent;

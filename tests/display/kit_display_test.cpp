@@ -126,8 +126,10 @@ TEST_F(KitDisplayTest, SetFontZeroAfterConstructionSelectsTheBuiltInFont) {
 }
 
 TEST_F(KitDisplayTest, TheDemoFontsLoadInOrderWithTheirMetrics) {
-  const struct { const char* name; int16_t height; } fonts[] = {
-      {"SYSTEM96.FNT", 24}, {"SYSTEM64.FNT", 16}, {"SYSTEM72.FNT", 18}};
+  const struct {
+    const char* name;
+    int16_t height;
+  } fonts[] = {{"SYSTEM96.FNT", 24}, {"SYSTEM64.FNT", 16}, {"SYSTEM72.FNT", 18}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(display->LoadFont(BuildPath(fonts[i].name).c_str(), 128, 0), i + 1);
     std::vector<uint8_t> file = ReadFile(BuildPath(fonts[i].name));
@@ -165,7 +167,10 @@ TEST_F(KitDisplayTest, LoadFontRefusesEveryBadFileWithZero) {
   const std::vector<uint8_t> good = ReadFile(BuildPath("SYSTEM64.FNT"));
   ASSERT_GT(good.size(), 100u);
   const std::string dir = testing::TempDir();
-  struct Case { const char* name; std::vector<uint8_t> bytes; };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
   std::vector<Case> cases;
   cases.push_back({"empty.FNT", {}});
   cases.push_back({"short.FNT", std::vector<uint8_t>(good.begin(), good.begin() + 80)});
@@ -424,8 +429,8 @@ TEST_F(KitDisplayTest, PointerProtectionBoxes) {
   display->FillPolygon(tri, 3, &RAISED);
   display->DrawChar(200, 100, 'W', 0);
   display->DrawTextVertical(300, 100, "abc", 0);
-  const std::vector<gRECT> want = {{10, 20, 50, 60},   {5, 6, 6, 7},       {90, 95, 111, 106},
-                                   {90, 95, 110, 105}, {10, 5, 30, 40},    {200, 100, 209, 109},
+  const std::vector<gRECT> want = {{10, 20, 50, 60},    {5, 6, 6, 7},    {90, 95, 111, 106},
+                                   {90, 95, 110, 105},  {10, 5, 30, 40}, {200, 100, 209, 109},
                                    {300, 100, 308, 130}};
   EXPECT_EQ(mouse.protects, want);
   // State operations leave the pointer alone; image copies and scrolls hide it.
@@ -579,7 +584,8 @@ TEST_F(KitDisplayTest, Gallery) {
   display->DrawText(40, 355, "Clipped to a strip", f96);
   display->PopClip();
   // An icon and a scrolled area.
-  const ICON icon[2 + 16] = {4, 4, 12, 12, 12, 12, 12, 0xFF, 0xFF, 12, 12, 0xFF, 0xFF, 12, 12, 12, 12, 12};
+  const ICON icon[2 + 16] = {4,  4,  12,   12,   12, 12, 12, 0xFF, 0xFF,
+                             12, 12, 0xFF, 0xFF, 12, 12, 12, 12,   12};
   display->DrawIcon(250, 360, icon);
   display->ScrollRect(gRECT{300, 300, 400, 400}, 5, 5, &button);
 

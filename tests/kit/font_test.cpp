@@ -14,7 +14,9 @@
 
 namespace {
 
-uint16_t Word(const std::vector<uint8_t>& f, size_t at) { return uint16_t(f[at] | (f[at + 1] << 8)); }
+uint16_t Word(const std::vector<uint8_t>& f, size_t at) {
+  return uint16_t(f[at] | (f[at + 1] << 8));
+}
 void SetWord(std::vector<uint8_t>& f, size_t at, int v) {
   f[at] = uint8_t(v);
   f[at + 1] = uint8_t(v >> 8);
@@ -63,7 +65,8 @@ TEST(FontFiles, TheGeneratedFontsAreSoundAndSizedForTheDemo) {
     EXPECT_LT(font.NominalWidth(), f.height);
     // Proportional: narrow and wide letters differ; every printable character has a glyph.
     EXPECT_LT(font.Glyph('i').advance, font.Glyph('W').advance) << f.name;
-    for (int c = 33; c <= 126; ++c) EXPECT_NE(font.Glyph(uint8_t(c)).bits, nullptr) << f.name << " " << char(c);
+    for (int c = 33; c <= 126; ++c)
+      EXPECT_NE(font.Glyph(uint8_t(c)).bits, nullptr) << f.name << " " << char(c);
     EXPECT_NE(font.Glyph(0xE9).bits, nullptr) << "Latin-1 e acute";
     EXPECT_GT(font.Glyph(' ').advance, 0);
     EXPECT_EQ(font.Glyph(' ').bits, nullptr);
@@ -84,19 +87,34 @@ TEST(FontFiles, TheReaderRefusesEveryKindOfBadFile) {
       {"header cut short", [](std::vector<uint8_t>& f, size_t, size_t) { f.resize(90); }},
       {"glyphs cut short", [](std::vector<uint8_t>& f, size_t, size_t) { f.resize(f.size() - 1); }},
       {"table cut short", [](std::vector<uint8_t>& f, size_t t, size_t) { f.resize(t + 20); }},
-      {"longer than 65,535 bytes", [](std::vector<uint8_t>& f, size_t, size_t) { f.resize(70000); }},
+      {"longer than 65,535 bytes",
+       [](std::vector<uint8_t>& f, size_t, size_t) { f.resize(70000); }},
       {"wrong signature", [](std::vector<uint8_t>& f, size_t, size_t) { f[0] = 'X'; }},
-      {"wrong version", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_VERSION, 9); }},
-      {"first after last", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_FIRST, 200); SetWord(f, KIT_FNT_AT_LAST, 100); }},
-      {"last beyond 255", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_LAST, 300); }},
-      {"zero height", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_HEIGHT, 0); }},
-      {"zero width", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_WIDTH, 0); }},
-      {"taller glyphs than the bitmaps hold", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_HEIGHT, 250); }},
-      {"table outside the file", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_TABLE, 65000); }},
-      {"table inside the header", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_TABLE, 10); }},
-      {"bitmaps outside the file", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_BITMAPS, 65000); }},
-      {"bitmap area too large", [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_BITMAP_SIZE, 65535); }},
-      {"glyph beyond the bitmaps", [](std::vector<uint8_t>& f, size_t t, size_t n) {
+      {"wrong version",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_VERSION, 9); }},
+      {"first after last",
+       [](std::vector<uint8_t>& f, size_t, size_t) {
+         SetWord(f, KIT_FNT_AT_FIRST, 200);
+         SetWord(f, KIT_FNT_AT_LAST, 100);
+       }},
+      {"last beyond 255",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_LAST, 300); }},
+      {"zero height",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_HEIGHT, 0); }},
+      {"zero width",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_WIDTH, 0); }},
+      {"taller glyphs than the bitmaps hold",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_HEIGHT, 250); }},
+      {"table outside the file",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_TABLE, 65000); }},
+      {"table inside the header",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_TABLE, 10); }},
+      {"bitmaps outside the file",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_BITMAPS, 65000); }},
+      {"bitmap area too large",
+       [](std::vector<uint8_t>& f, size_t, size_t) { SetWord(f, KIT_FNT_AT_BITMAP_SIZE, 65535); }},
+      {"glyph beyond the bitmaps",
+       [](std::vector<uint8_t>& f, size_t t, size_t n) {
          uint8_t* e = &f[t + (n - 1) * KIT_FNT_ENTRY_SIZE];
          e[1] = 16;
          e[4] = 0xFF;
@@ -202,7 +220,10 @@ TEST_F(KitTest, LoadedFontsDrawProportionallyWithFace128) {
 TEST_F(KitTest, TextAlignmentMovesTheCell) {
   KitRasterOp(KIT_OP_TRANSPARENT);
   KitPenColor(15);
-  struct Case { int16_t h, v; int left, top; };
+  struct Case {
+    int16_t h, v;
+    int left, top;
+  };
   const Case cases[] = {{KIT_ALIGN_LEFT, KIT_ALIGN_TOP, 100, 100},
                         {KIT_ALIGN_RIGHT, KIT_ALIGN_TOP, 84, 100},
                         {KIT_ALIGN_CENTER, KIT_ALIGN_BOTTOM, 92, 92},

@@ -103,7 +103,8 @@ TEST_F(KitTest, GalleryOfPrimitivesPatternsAndFonts) {
   KitRasterOp(KIT_OP_TRANSPARENT);
   KitTextFace(KIT_FACE_PROPORTIONAL);
   Text(16, 252, "Built-in 8x8: The quick brown fox jumps over the lazy dog 0123456789 !?", 0);
-  Text(16, 264, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz @#$%&*()[]{}<>/\\|~^_`'\",.;:+-=", 1);
+  Text(16, 264,
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz @#$%&*()[]{}<>/\\|~^_`'\",.;:+-=", 1);
   const char* fonts[] = {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"};
   std::vector<uint8_t> files[3];
   int y = 280;
@@ -111,7 +112,8 @@ TEST_F(KitTest, GalleryOfPrimitivesPatternsAndFonts) {
     files[i] = ReadFile(BuildPath(fonts[i]));
     ASSERT_EQ(KitSetFont(files[i].data(), uint32_t(files[i].size())), 1) << fonts[i];
     Text(16, y, fonts[i], 4);
-    Text(16 + KitStringWidth(fonts[i]) + 8, y, "The quick brown fox jumps 0123456789 caf\xE9 \xC0 \xFC", 0);
+    Text(16 + KitStringWidth(fonts[i]) + 8, y,
+         "The quick brown fox jumps 0123456789 caf\xE9 \xC0 \xFC", 0);
     y += KitFontHeight() + 2;
     Text(16, y, "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz", 1);
     y += KitFontHeight() + 4;

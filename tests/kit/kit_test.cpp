@@ -32,10 +32,12 @@ class FakeHost : public KIT_HOST {
 }  // namespace
 
 TEST_F(KitTest, LinesDrawBothEndsAndOnePixelPerStep) {
-  struct Case { int x1, y1, x2, y2; };
-  const Case cases[] = {{10, 10, 50, 10},  {50, 20, 10, 20}, {30, 30, 30, 80}, {30, 80, 35, 30},
-                        {100, 100, 140, 117}, {140, 117, 100, 100}, {200, 200, 200, 200},
-                        {300, 100, 250, 160}, {400, 50, 430, 80}};
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {{10, 10, 50, 10},     {50, 20, 10, 20},     {30, 30, 30, 80},
+                        {30, 80, 35, 30},     {100, 100, 140, 117}, {140, 117, 100, 100},
+                        {200, 200, 200, 200}, {300, 100, 250, 160}, {400, 50, 430, 80}};
   for (const auto& c : cases) {
     Clear(0);
     KitPenColor(12);
@@ -177,8 +179,8 @@ TEST_F(KitTest, PatternsAreAnchoredToTheScreenOrigin) {
       for (int x = 0; x < 640; ++x) {
         int c = PixelAt(x, y);
         if (c == 0) continue;
-        ASSERT_EQ(c, PatternBit(pattern, x, y) ? 11 : 1) << "pattern " << pattern << " at " << x
-                                                         << "," << y;
+        ASSERT_EQ(c, PatternBit(pattern, x, y) ? 11 : 1)
+            << "pattern " << pattern << " at " << x << "," << y;
       }
   }
 }
@@ -196,7 +198,9 @@ TEST_F(KitTest, PatternsHaveTheirDocumentedLooks) {
   for (int p = 2; p < KIT_PATTERN_COUNT; ++p) {
     EXPECT_GT(ones(p), 0) << p;
     EXPECT_LT(ones(p), 64) << p;
-    for (int q = 2; q < p; ++q) EXPECT_NE(std::memcmp(KitPatternRows(int16_t(p)), KitPatternRows(int16_t(q)), 8), 0) << p << " " << q;
+    for (int q = 2; q < p; ++q)
+      EXPECT_NE(std::memcmp(KitPatternRows(int16_t(p)), KitPatternRows(int16_t(q)), 8), 0)
+          << p << " " << q;
   }
   // The desktop texture is mostly the fill colour, so the desktop reads as that colour.
   EXPECT_GE(ones(KIT_PATTERN_DESKTOP), 48);
@@ -243,7 +247,8 @@ TEST_F(KitTest, RectangleOutlineGoesThroughItsFourCorners) {
   KitRasterOp(KIT_OP_XOR);  // each pixel exactly once, or a corner would vanish
   KitFrameRect(Box(10, 10, 20, 15));
   EXPECT_EQ(Count(15), 2 * 11 + 2 * 4);
-  for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 15}, {20, 15}}) EXPECT_EQ(PixelAt(x, y), 15);
+  for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 15}, {20, 15}})
+    EXPECT_EQ(PixelAt(x, y), 15);
   EXPECT_EQ(Count(15, 11, 11, 20, 15), 0);
   // Corners given in any order draw the same outline.
   Clear(0);
@@ -257,7 +262,9 @@ TEST_F(KitTest, RectangleOutlineGoesThroughItsFourCorners) {
 }
 
 TEST_F(KitTest, EllipseTouchesTheMiddleOfEachSideOfItsBox) {
-  struct Case { int l, t, r, b; };
+  struct Case {
+    int l, t, r, b;
+  };
   const Case cases[] = {{100, 100, 140, 120}, {100, 100, 141, 121}, {50, 50, 51, 90},
                         {200, 200, 260, 200}, {300, 300, 300, 300}, {10, 10, 90, 90}};
   for (const auto& c : cases) {
@@ -293,9 +300,12 @@ TEST_F(KitTest, EllipseOutlineIsSymmetric) {
 TEST_F(KitTest, ArcAnglesRunCounterClockwiseFromThreeOClock) {
   // Circle of radius 50 about (200, 200).
   const KIT_BOX box = Box(150, 150, 250, 250);
-  struct Case { int start, sweep; int x_sign, y_sign; };  // quadrant the arc lies in
-  const Case cases[] = {{0, 900, 1, -1}, {900, 900, -1, -1}, {1800, 900, -1, 1},
-                        {2700, 900, 1, 1}, {-900, 900, 1, 1}, {900, -900, 1, -1}};
+  struct Case {
+    int start, sweep;
+    int x_sign, y_sign;
+  };  // quadrant the arc lies in
+  const Case cases[] = {{0, 900, 1, -1},   {900, 900, -1, -1}, {1800, 900, -1, 1},
+                        {2700, 900, 1, 1}, {-900, 900, 1, 1},  {900, -900, 1, -1}};
   for (const auto& c : cases) {
     Clear(0);
     KitPenColor(15);
@@ -351,9 +361,9 @@ TEST_F(KitTest, SectorFillCoversItsArcAndRadii) {
 TEST_F(KitTest, PolygonFillCoversItsOutlineAndInside) {
   const std::vector<std::vector<KIT_POINT>> shapes = {
       {{10, 10}, {100, 30}, {40, 90}},
-      {{200, 20}, {300, 20}, {300, 120}, {250, 60}, {200, 120}},  // concave
+      {{200, 20}, {300, 20}, {300, 120}, {250, 60}, {200, 120}},     // concave
       {{400, 100}, {430, 200}, {350, 140}, {450, 140}, {370, 200}},  // star
-      {{100, 300}, {101, 301}, {100, 302}},                         // thin
+      {{100, 300}, {101, 301}, {100, 302}},                          // thin
       {{500, 300}, {600, 300}},                                      // a line
   };
   for (const auto& s : shapes) {
@@ -511,7 +521,7 @@ TEST_F(KitTest, ImageSizeIsExactlyWhatTheReadWrites) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) surface->Row(int16_t(y))[x] = uint8_t((x * 7 + y * 3) & 15);
   std::vector<uint8_t> before = Snapshot();
-  const KIT_BOX boxes[] = {Box(10, 10, 50, 30), Box(-5, -5, 5, 5), Box(630, 470, 700, 500),
+  const KIT_BOX boxes[] = {Box(10, 10, 50, 30), Box(-5, -5, 5, 5),   Box(630, 470, 700, 500),
                            Box(0, 0, 640, 480), Box(20, 20, 20, 40), Box(700, 700, 710, 710)};
   for (const auto& box : boxes) {
     int32_t size = KitImageSize(box);
@@ -547,9 +557,12 @@ TEST_F(KitTest, ScrollMovesPixelsAndFillsTheGapWithTheBackgroundPattern) {
     for (int x = 100; x < 200; ++x) surface->Row(int16_t(y))[x] = uint8_t(1 + (x + y) % 14);
   std::vector<uint8_t> before = Snapshot();
   auto was = [&](int x, int y) { return before[size_t(y) * 640 + x]; };
-  struct Case { int dx, dy; };
+  struct Case {
+    int dx, dy;
+  };
   for (const auto& c : {Case{0, 5}, Case{0, -7}, Case{3, 0}, Case{-4, 2}, Case{6, -6}}) {
-    for (int y = 0; y < 480; ++y) std::memcpy(surface->Row(int16_t(y)), &before[size_t(y) * 640], 640);
+    for (int y = 0; y < 480; ++y)
+      std::memcpy(surface->Row(int16_t(y)), &before[size_t(y) * 640], 640);
     KitPenColor(15);
     KitBackColor(0);
     KitBackPattern(KIT_PATTERN_SOLID);
@@ -571,7 +584,8 @@ TEST_F(KitTest, CopyRectIsSafeWhenTheAreasOverlap) {
     for (int x = 0; x < 640; ++x) surface->Row(int16_t(y))[x] = uint8_t((x / 3 + y) & 15);
   std::vector<uint8_t> before = Snapshot();
   for (auto [dx, dy] : {std::pair{5, 3}, {-4, -6}, {0, 10}, {7, 0}}) {
-    for (int y = 0; y < 480; ++y) std::memcpy(surface->Row(int16_t(y)), &before[size_t(y) * 640], 640);
+    for (int y = 0; y < 480; ++y)
+      std::memcpy(surface->Row(int16_t(y)), &before[size_t(y) * 640], 640);
     KitCopyRect(Box(50, 50, 150, 120), Box(50 + dx, 50 + dy, 150 + dx, 120 + dy));
     for (int y = 50; y < 120; ++y)
       for (int x = 50; x < 150; ++x)

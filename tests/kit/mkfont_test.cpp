@@ -29,7 +29,9 @@ int RunMkfont(const std::string& args, std::string& message) {
 TEST(Mkfont, RefusesBadArgumentsWithAMessage) {
   const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   const std::string out = testing::TempDir() + "mkfont_test.FNT";
-  struct Case { std::string args, says; };
+  struct Case {
+    std::string args, says;
+  };
   const Case cases[] = {
       {"", "usage"},
       {ttf + " 24", "usage"},
