@@ -926,10 +926,11 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
     for (const fs::path& file : chunk.dumps) fs::remove(file);
   }
 
+  const std::string growth = SANITIZED ? "not measured" : std::to_string(growth_kb) + " KB";
   std::printf(
       "soak: %d actions in %d runs, seed %u, %.1f s; windows at most %d; peak %ld KB, at the "
-      "start %ld KB, growth over the first run %ld KB\n",
-      done, runs, seed, seconds, max_windows, peak_kb, empty.peak_kb, growth_kb);
+      "start %ld KB, growth over the first run %s\n",
+      done, runs, seed, seconds, max_windows, peak_kb, empty.peak_kb, growth.c_str());
   std::string kinds;
   for (const std::string& cls : seen) kinds += " " + cls;
   std::printf("soak: windows seen:%s; the model foresaw %d of %d dumps\n", kinds.c_str(), agreed,
