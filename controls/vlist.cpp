@@ -444,7 +444,11 @@ int16_t VLIST::HandleEvent(EVENT& event) {
     case EV_SCROLL_V:
       if (event.value != 0) Scroll(event.value);
       return 1;
-    case EV_POINTER_BUTTON:
+    case EV_POINTER_BUTTON: {
+      // The touch screen reports a finger that slides while down as presses at the new point.
+      // Such a slide is not a further press: it must not count as a double press.
+      const bool slide = event.value > 0 && pointer_down;
+      pointer_down = event.value > 0;
       if (capture) {
         // A child (the scroll bar) holds the pointer.
         const int16_t result = GROUP::HandleEvent(event);
@@ -452,9 +456,10 @@ int16_t VLIST::HandleEvent(EVENT& event) {
         last_click_ticks = the_kernel->now;
         return result;
       }
-      PointerPress(event);
+      if (!slide) PointerPress(event);
       last_click_ticks = the_kernel->now;
       return PR_HANDLED;
+    }
     default:
       return GROUP::HandleEvent(event);
   }

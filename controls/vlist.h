@@ -63,6 +63,7 @@ class VLIST : public GROUP {
   int16_t top = 0;                 // index of the item in the first row
   int16_t partial = 0;             // 1 when a partly visible row follows the whole rows
   int16_t click_count = 0;         // presses counted on the current selection: 0, 1 or 2
+  int16_t pointer_down = 0;        // 1 between a press on the list and its release
   int16_t selected = -1;           // index of the selection, -1 for none
   WINDOW_OBJECT* selected_item = nullptr;
   int16_t shown = 0;        // 1 once drawn; until then changes are not painted

@@ -189,6 +189,28 @@ TEST_F(VlistTest, PressesSelectAndCountClicksWithinTheRepeatInterval) {
   EXPECT_EQ(BackgroundOn(0), 7);
 }
 
+TEST_F(VlistTest, AFingerSlidingOnARowIsOnePress) {
+  VLIST* list = OpenList(16);
+  list->Draw();
+  const int16_t x = 200, on_row2 = int16_t(51 + 64 + 10);
+  kernel->now = 1000;
+  EVENT press = Pointer(EV_POINTER_BUTTON, 1, x, on_row2);
+  list->HandleEvent(press);
+  kernel->now = 1001;
+  EVENT slide = Pointer(EV_POINTER_BUTTON, 1, int16_t(x + 3), int16_t(on_row2 + 1));
+  list->HandleEvent(slide);
+  EVENT lift = Pointer(EV_POINTER_BUTTON, 0, int16_t(x + 3), int16_t(on_row2 + 1));
+  list->HandleEvent(lift);
+  std::vector<EVENT> got = Selections();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].value, 1);
+  // A real second press soon after is still a double press.
+  Press(list, x, on_row2, 1002);
+  got = Selections();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].value, 2);
+}
+
 TEST_F(VlistTest, ToParentHandsTheNoticeOverDirectly) {
   VLIST* list = OpenList(4, -1, false, LIST_STYLE | SEL_TO_PARENT);
   list->Draw();
