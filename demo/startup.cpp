@@ -130,7 +130,8 @@ int StartUp(int argc, char** argv, QOR_PROGRAM& program) {
     // that nothing ran: a start-up script must be able to tell.
     std::printf("METAGRAPHICS error: %d\n\n", display ? display->init_result : 0);
     std::fflush(stdout);
-    if (!kit_options.error.empty()) std::fprintf(stderr, "qordemo: %s\n", kit_options.error.c_str());
+    if (!kit_options.error.empty())
+      std::fprintf(stderr, "qordemo: %s\n", kit_options.error.c_str());
     delete display;
     delete kernel;
     return EXIT_NO_GRAPHICS;
