@@ -213,7 +213,7 @@ TEST_F(ButtonPixelTest, SceneScreenshots) {
   auto* title = new TITLE_BAR(3, "QOR DEMO", 1, 0x12C0);
   auto* help = new HELP_BAR(2, "Touch a button", 0, 0x1040);
   window->Add(title).Add(help);
-  struct Spec {
+  struct Bar {
     gRECT rect;
     uint16_t scheme;
     const char* text;
@@ -221,7 +221,7 @@ TEST_F(ButtonPixelTest, SceneScreenshots) {
     bool icon;
     uint16_t style;
   };
-  const Spec specs[] = {
+  const Bar bars[] = {
       {{20, 20, 170, 110}, 2, "Point\rOf Sale", 1, true, THREE_D},
       {{190, 20, 340, 110}, 5, "Desktop\rColors", 2, true, uint16_t(THREE_D | SEL_ICON_BESIDE)},
       {{360, 20, 510, 110}, 2, "Flat\rButton", 1, true, FLAT},
@@ -231,7 +231,7 @@ TEST_F(ButtonPixelTest, SceneScreenshots) {
       {{20, 240, 170, 300}, 2, "Blinking", 2, false, uint16_t(THREE_D | WF_BLINKING)},
   };
   std::vector<COMBO_BUTTON*> buttons;
-  for (const Spec& s : specs) {
+  for (const Bar& s : bars) {
     buttons.push_back(new COMBO_BUTTON(s.rect, s.scheme, s.text, s.font, s.icon ? cup : nullptr,
                                        s.style, 300, 0));
     window->Add(buttons.back());
