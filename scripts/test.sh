@@ -6,12 +6,30 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 jobs=$(nproc)
 
+# Runs CTest in a build tree and keeps its summary line for the end of the output.
+summaries=()
+run_tests() {
+  local log status
+  log=$(mktemp)
+  set +e
+  (cd "$top/$1" && ctest --output-on-failure -j "$jobs" -LE soak) 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  set -e
+  summaries+=("$(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  rm -f "$log"
+  return "$status"
+}
+
 echo "== normal build"
 "$top/scripts/build.sh" build
-(cd "$top/build" && ctest --output-on-failure -j "$jobs" -LE soak)
+run_tests build
 
 echo "== sanitizer build"
 "$top/scripts/build.sh" build-asan -DQOR_SANITIZE=ON -DQOR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$top/build-asan" && ctest --output-on-failure -j "$jobs" -LE soak
+run_tests build-asan
+
+# The output ends with CTest's summary lines: the normal build's, then the sanitizer build's.
+echo "== summary"
+printf '%s\n' "${summaries[@]}"
