@@ -24,43 +24,29 @@
 #include "display/kit_display.h"
 #include "kit/surface.h"
 #include "platform/host.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string InBuild(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
-
 // The start screen as the program builds it: the demo's schemes and fonts, the desktop and a
 // MAIN_WINDOW above it, drawn by the real display onto a surface of our own.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->control_width = kernel->control_height = 24;
     kernel->schemes = demo_schemes;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    for (const char* name : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
-      ASSERT_NE(display->LoadFont(InBuild(name).c_str(), 128, 0), 0) << name;
-    kernel->SetDisplay(display);
+    LoadFonts();
+    if (HasFatalFailure()) return;
     desktop = new WINDOW;
     desktop->flags = WF_BACKGROUND | OF_AUTO_DELETE | WF_OPAQUE;
     desktop->scheme = kernel->GetScheme(11);
     main = new MAIN_WINDOW;
     kernel->OpenWindow(desktop);
     kernel->OpenWindow(main);
-  }
-  void TearDown() override {
-    delete kernel;  // closes and deletes both windows
-    kit_surface = saved;
-    HostUseRealClock();
   }
 
   // Pointer input as the devices post it, routed through the window stack; then whatever it
@@ -88,19 +74,10 @@ class MainWindowTest : public ::testing::Test {
     e.rect = main->rect;
     return main->HandleEvent(e);
   }
-  std::vector<uint8_t> Snapshot(const gRECT& r) const {
-    std::vector<uint8_t> out;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.push_back(surface.PixelAt(x, y));
-    return out;
-  }
   HELP_BAR* HelpBar() const { return dynamic_cast<HELP_BAR*>(main->children.At(1)); }
   OPTION* Option(int16_t i) const { return dynamic_cast<OPTION*>(main->children.At(i)); }
 
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
+  // Both are closed and deleted with the kernel.
   WINDOW* desktop = nullptr;
   MAIN_WINDOW* main = nullptr;
 };
@@ -476,7 +453,7 @@ class DemoRun : public ::testing::Test {
   RUN Run(const std::string& script, const std::string& switches = "") {
     std::ofstream(File("script.txt")) << script;
     const std::string out = File("out.txt").string(), err = File("err.txt").string();
-    const std::string command = "cd '" + InBuild("") + "' && ./qordemo -headless -script='" +
+    const std::string command = "cd '" + BuildPath("") + "' && ./qordemo -headless -script='" +
                                 File("script.txt").string() + "' " + switches + " MOUSE=ELO >'" +
                                 out + "' 2>'" + err + "'; echo $? >'" +
                                 File("status.txt").string() + "'";

@@ -46,6 +46,7 @@
 #include "display/kit_display.h"
 #include "kit/surface.h"
 #include "platform/host.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
@@ -76,24 +77,21 @@ std::string Slurp(const fs::path& path) {
 // In-process: the demonstration's kernel settings, schemes and fonts, the desktop and the main
 // window, drawn by the real display onto a surface of our own.
 
-class SampleWindowTest : public ::testing::Test {
+class SampleWindowTest : public DisplayFixture {
  protected:
+  SampleWindowTest() : DisplayFixture({12, 0, 0, 2026, 1, 1}) {}
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2026, 1, 1);
-    saved_surface = kit_surface;
-    kit_surface = nullptr;
+    DisplayFixture::SetUp();
     saved_desktop_scheme = demo_schemes[10];
-    kernel = new KERNEL(16, 32);
     kernel->control_width = kernel->control_height = 24;
     kernel->schemes = demo_schemes;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
+    // The sample windows name the fonts by the numbers the demonstration keeps.
     int16_t* numbers[] = {&demo_font_96, &demo_font_64, &demo_font_72};
     const char* names[] = {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"};
     for (int i = 0; i < 3; ++i) {
       *numbers[i] = display->LoadFont((BuildDir() / names[i]).string().c_str(), 128, 0);
       ASSERT_NE(*numbers[i], 0) << names[i];
     }
-    kernel->SetDisplay(display);
     desktop = new WINDOW;
     desktop->flags = WF_BACKGROUND | OF_AUTO_DELETE | WF_OPAQUE;
     desktop->scheme = kernel->GetScheme(11);
@@ -103,12 +101,10 @@ class SampleWindowTest : public ::testing::Test {
     Settle();
   }
   void TearDown() override {
-    delete kernel;  // closes and deletes every window
+    DisplayFixture::TearDown();  // closes and deletes every window
     demo_desktop = nullptr;
     demo_font_96 = demo_font_64 = demo_font_72 = 0;
     demo_schemes[10] = saved_desktop_scheme;  // the desktop colours are changed in place
-    kit_surface = saved_surface;
-    HostUseRealClock();
   }
 
   void Settle() {
@@ -182,11 +178,7 @@ class SampleWindowTest : public ::testing::Test {
     return counts;
   }
 
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved_surface = nullptr;
   SCHEME saved_desktop_scheme{};
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
   WINDOW* desktop = nullptr;
 };
 

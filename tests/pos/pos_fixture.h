@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,12 +29,8 @@
 #include "pos/ticket_item.h"
 #include "pos/ticket_list.h"
 #include "pos/ticket_manager.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
-
-inline std::string BuildPath(const std::string& name) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return (dir ? std::string(dir) : std::string(".")) + "/" + name;
-}
 
 inline std::string Text(const WINDOW_OBJECT* object) {
   const char* text = object ? object->DumpText() : nullptr;
@@ -46,20 +41,15 @@ inline gPOINT Centre(const gRECT& r) {
   return {int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
 }
 
-class PosTest : public ::testing::Test {
+class PosTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved_surface = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->control_width = kernel->control_height = 24;
     kernel->schemes = demo_schemes;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    for (const char* name : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
-      ASSERT_NE(display->LoadFont(BuildPath(name).c_str(), 128, 0), 0) << name;
+    LoadFonts();
+    if (HasFatalFailure()) return;
     display->zoom_steps = 10;
-    kernel->SetDisplay(display);
     // As at start-up: the ticket manager is made first, the menu manager is polled first.
     tickets = new TICKET_MANAGER;
     menus = new MENU_MANAGER;
@@ -71,10 +61,8 @@ class PosTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    delete kernel;  // closes every window, deletes both managers and the display
+    DisplayFixture::TearDown();  // closes every window, deletes both managers and the display
     EXPECT_EQ(ticket_list, nullptr);
-    kit_surface = saved_surface;
-    HostUseRealClock();
   }
 
   // The two windows, made and opened in the main window's order, and the first menu shown.
@@ -202,17 +190,6 @@ class PosTest : public ::testing::Test {
   std::string TicketSubtotal() { return Text(ticket_window->subtotal_label); }
   POS_MENU* Panel() { return menus->menu; }
 
-  int Count(int colour, const gRECT& r) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += surface.PixelAt(x, y) == colour;
-    return n;
-  }
-
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved_surface = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
   TICKET_MANAGER* tickets = nullptr;
   MENU_MANAGER* menus = nullptr;
   WINDOW* desktop = nullptr;

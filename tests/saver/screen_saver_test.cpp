@@ -18,6 +18,7 @@
 #include "kit/surface.h"
 #include "platform/host.h"
 #include "saver/starfield.h"
+#include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
@@ -74,17 +75,22 @@ class STEP_COUNTER : public WINDOW {
   int steps = 0;
 };
 
-class ScreenSaverTest : public ::testing::Test {
+class ScreenSaverTest : public SurfaceFixture {
  protected:
-  void SetUp() override { Start(12, 0, 0); }
-  void TearDown() override { Stop(); }
+  void SetUp() override {
+    SurfaceFixture::SetUp();
+    Start(12, 0, 0);
+  }
+  void TearDown() override {
+    Stop();
+    SurfaceFixture::TearDown();
+  }
 
   // A desktop, a pad, a mouse probe and a saver of `seconds` with a star field (or a step
   // counter), on a clock set to the given time.
   void Start(int16_t hour, int16_t minute, int16_t second, int16_t seconds = 60,
              bool counting = false) {
     HostUseVirtualClock(hour, minute, second, 2024, 5, 1);
-    saved = kit_surface;
     kit_surface = nullptr;
     kernel = new KERNEL(16, 32);
     kernel->schemes = saver_schemes;
@@ -107,7 +113,7 @@ class ScreenSaverTest : public ::testing::Test {
   void Stop() {
     delete kernel;
     kernel = nullptr;
-    kit_surface = saved;
+    kit_surface = saved_surface;
     HostUseRealClock();
   }
 
@@ -135,15 +141,6 @@ class ScreenSaverTest : public ::testing::Test {
     return kernel->windows.Count() &&
            kernel->windows.At(kernel->windows.Count() - 1) == saver->saver;
   }
-  std::vector<uint8_t> Screen() const {
-    std::vector<uint8_t> out;
-    for (int y = 0; y < surface.Height(); ++y)
-      for (int x = 0; x < surface.Width(); ++x) out.push_back(surface.PixelAt(x, y));
-    return out;
-  }
-
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
   KERNEL* kernel = nullptr;
   KIT_DISPLAY* display = nullptr;
   PAD* pad = nullptr;
@@ -179,11 +176,11 @@ TEST_F(ScreenSaverTest, StartsAfterMoreThanTheIdleTimeAlsoAcrossMidnight) {
   for (const auto& at : starts) {
     Stop();
     Start(at[0], at[1], at[2]);
-    const auto before = Screen();
+    const auto before = Snapshot();
     Idle(1140);
     EXPECT_FALSE(Shown()) << at[0];
     EXPECT_EQ(saver->active, 0);
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(Snapshot(), before);
     Idle(1);
     EXPECT_TRUE(Shown()) << at[0];
     EXPECT_EQ(saver->active, 1);
@@ -220,17 +217,17 @@ TEST_F(ScreenSaverTest, FirstTouchOrKeyRemovesItAndIsDelivered) {
   for (uint16_t code : {EV_KEY, EV_POINTER_BUTTON}) {
     Stop();
     Start(12, 0, 0);
-    const auto before = Screen();
+    const auto before = Snapshot();
     Idle(1141);
     ASSERT_TRUE(Shown());
-    EXPECT_NE(Screen(), before);
+    EXPECT_NE(Snapshot(), before);
     PostInput(code);
     kernel->Poll(1);
     EXPECT_FALSE(Shown()) << code;
     EXPECT_EQ(saver->active, 0);
     ASSERT_EQ(pad->seen.size(), 1u) << code;
     EXPECT_EQ(pad->seen[0].code, code);
-    EXPECT_EQ(Screen(), before) << code;
+    EXPECT_EQ(Snapshot(), before) << code;
     Settle();
     EXPECT_EQ(mouse->codes, (std::vector<uint16_t>{EV_POINTER_SUSPEND, EV_POINTER_RESUME}));
     // And the idle time starts again from the input.

@@ -13,6 +13,7 @@
 #include "display/kit_display.h"
 #include "kit/surface.h"
 #include "platform/host.h"
+#include "tests/support/display_fixture.h"
 
 namespace {
 
@@ -21,27 +22,16 @@ SCHEME star_schemes[] = {
     {0, 0, 0, 0, 0, 0, 0},
 };
 
-class StarfieldTest : public ::testing::Test {
+class StarfieldTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
-    saved = kit_surface;
-    kit_surface = nullptr;
-    kernel = new KERNEL(16, 32);
+    DisplayFixture::SetUp();
     kernel->schemes = star_schemes;
-    display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    kernel->SetDisplay(display);
     auto* desktop = new WINDOW;
     desktop->flags = WF_BACKGROUND | OF_AUTO_DELETE | WF_OPAQUE;
     desktop->scheme = kernel->GetScheme(1);
     kernel->OpenWindow(desktop);
   }
-  void TearDown() override {
-    delete kernel;
-    kit_surface = saved;
-    HostUseRealClock();
-  }
-
   // Opens a star field the way the screen saver does: attached, drawn, then activated.
   STARFIELD* Show(int16_t count, int16_t trail) {
     auto* field = new STARFIELD(count, trail);
@@ -54,12 +44,7 @@ class StarfieldTest : public ::testing::Test {
     step.code = EV_SAVER_STEP;
     field->HandleEvent(step);
   }
-  int CountWhite() const {
-    int n = 0;
-    for (int y = 0; y < surface.Height(); ++y)
-      for (int x = 0; x < surface.Width(); ++x) n += surface.PixelAt(x, y) == 15;
-    return n;
-  }
+  int CountWhite() const { return Count(15); }
   // Pixels other than black that no star of the field covers.
   static bool Covers(const STARFIELD::STAR& s, int x, int y) {
     if (x == s.x && y == s.y) return true;
@@ -81,17 +66,6 @@ class StarfieldTest : public ::testing::Test {
     }
     return strays;
   }
-  std::vector<uint8_t> Screen() const {
-    std::vector<uint8_t> out;
-    for (int y = 0; y < surface.Height(); ++y)
-      for (int x = 0; x < surface.Width(); ++x) out.push_back(surface.PixelAt(x, y));
-    return out;
-  }
-
-  KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};
-  KIT_SURFACE* saved = nullptr;
-  KERNEL* kernel = nullptr;
-  KIT_DISPLAY* display = nullptr;
 };
 
 TEST_F(StarfieldTest, MeasuresComeFromTheDisplay) {
@@ -254,7 +228,7 @@ TEST_F(StarfieldTest, StarSizes) {
 // After the opening streak and through many steps: black everywhere but under the stars, their
 // number unchanged, and stars that left the screen come back near the middle.
 TEST_F(StarfieldTest, ShowingLeavesOnlyTheStars) {
-  const auto desktop = Screen();
+  const auto desktop = Snapshot();
   STARFIELD* field = Show(50, 25);
   ASSERT_NE(field->stars, nullptr);
   EXPECT_EQ(Strays(field), 0);
@@ -281,7 +255,7 @@ TEST_F(StarfieldTest, ShowingLeavesOnlyTheStars) {
   EXPECT_EQ(field->star_count, 50);
   kernel->CloseWindow(field);
   EXPECT_EQ(field->stars, nullptr);
-  EXPECT_EQ(Screen(), desktop);
+  EXPECT_EQ(Snapshot(), desktop);
   delete field;
 }
 
@@ -301,14 +275,14 @@ TEST_F(StarfieldTest, StreakLeavesNothingBehind) {
 // another one.
 TEST_F(StarfieldTest, EachShowingStartsFromTheTimeOfDay) {
   STARFIELD* field = Show(50, 25);
-  const auto first = Screen();
+  const auto first = Snapshot();
   kernel->CloseWindow(field);
   kernel->OpenWindow(field);
-  EXPECT_EQ(Screen(), first);
+  EXPECT_EQ(Snapshot(), first);
   kernel->CloseWindow(field);
   HostAdvanceTicks(1);
   kernel->OpenWindow(field);
-  EXPECT_NE(Screen(), first);
+  EXPECT_NE(Snapshot(), first);
   kernel->CloseWindow(field);
   delete field;
 }
