@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <string>
 
 #include "controls/combo_button.h"
 #include "controls/icon_art.h"
 #include "core/kernel.h"
 #include "display/kit_display.h"
 #include "kit/surface.h"
+#include "tests/support/surface_files.h"
 #include "window/window.h"
 
 namespace {
@@ -46,9 +45,8 @@ struct BUTTON_SCENE {
     saved = kit_surface;
     kernel = new KERNEL(16, 32);
     auto* display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    const char* dir = std::getenv("QOR_BUILD_DIR");
-    const std::string path = (dir ? std::string(dir) : std::string(".")) + "/SYSTEM96.FNT";
-    font = display->LoadFont(path.c_str(), 128, 0);  // the built-in font if it is not there
+    // The built-in font stands in if the file is not there.
+    font = display->LoadFont(BuildPath("SYSTEM96.FNT").c_str(), 128, 0);
     kernel->SetDisplay(display);
     icon = MakeIcon(kCup);
     auto* window = new WINDOW(gRECT{100, 100, 400, 300});

@@ -12,9 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "core/kernel.h"
@@ -23,6 +21,7 @@
 #include "demo/startup.h"
 #include "display/kit_display.h"
 #include "kit/surface.h"
+#include "tests/support/surface_files.h"
 #include "window/window.h"
 
 namespace {
@@ -42,10 +41,8 @@ struct START_SCREEN {
     kernel->control_width = kernel->control_height = 24;
     kernel->schemes = demo_schemes;
     auto* display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    const char* dir = std::getenv("QOR_BUILD_DIR");
-    const std::string base = dir ? std::string(dir) + "/" : std::string();
     for (const char* name : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
-      fonts += display->LoadFont((base + name).c_str(), 128, 0) != 0;
+      fonts += display->LoadFont(BuildPath(name).c_str(), 128, 0) != 0;
     kernel->SetDisplay(display);
     auto* desktop = new WINDOW;
     desktop->flags = WF_BACKGROUND | OF_AUTO_DELETE | WF_OPAQUE;

@@ -4,15 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/surface.h"
+#include "tests/support/surface_files.h"
 
 namespace {
 
@@ -94,10 +92,8 @@ BENCHMARK(BM_Memset);
 
 // A 40-character line in the demonstration's large font; `glyphs_per_us` is the rate.
 void BM_DrawTextSystem96(benchmark::State& state) {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  std::string path = dir ? std::string(dir) + "/SYSTEM96.FNT" : "SYSTEM96.FNT";
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string path = BuildPath("SYSTEM96.FNT");
+  const std::vector<uint8_t> font = ReadFile(path);
   BENCH_SURFACE bench;
   if (KitSetFont(font.data(), uint32_t(font.size())) != 1) {
     state.SkipWithError(("cannot load " + path).c_str());

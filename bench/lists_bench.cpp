@@ -7,9 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <string>
 
 #include "controls/flag_item.h"
 #include "controls/scroll_bar.h"
@@ -17,6 +15,7 @@
 #include "core/kernel.h"
 #include "display/kit_display.h"
 #include "kit/surface.h"
+#include "tests/support/surface_files.h"
 #include "window/window.h"
 
 namespace {
@@ -40,9 +39,8 @@ struct LIST_SCENE {
     saved = kit_surface;
     kernel = new KERNEL(16, 32);
     auto* display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    const char* dir = std::getenv("QOR_BUILD_DIR");
-    const std::string path = (dir ? std::string(dir) : std::string(".")) + "/SYSTEM96.FNT";
-    font = display->LoadFont(path.c_str(), 128, 0);  // the built-in font if it is not there
+    // The built-in font stands in if the file is not there.
+    font = display->LoadFont(BuildPath("SYSTEM96.FNT").c_str(), 128, 0);
     kernel->SetDisplay(display);
     auto* window = new WINDOW(gRECT{40, 20, 600, 460});
     list = new VLIST({20, 20, 420, 300}, 0, 0x1CC0, -1, 0);

@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "core/kernel.h"
 #include "demo/startup.h"
@@ -23,6 +21,7 @@
 #include "pos/ticket_item.h"
 #include "pos/ticket_list.h"
 #include "pos/ticket_manager.h"
+#include "tests/support/surface_files.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ struct POS_SCENE {
     kernel = new KERNEL(16, 32);
     kernel->schemes = demo_schemes;
     auto* display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});
-    const char* dir = std::getenv("QOR_BUILD_DIR");
-    display->LoadFont((std::string(dir ? dir : ".") + "/SYSTEM96.FNT").c_str(), 128, 0);
+    display->LoadFont(BuildPath("SYSTEM96.FNT").c_str(), 128, 0);
     kernel->SetDisplay(display);
     tickets = new TICKET_MANAGER;
     menus = new MENU_MANAGER;
