@@ -35,7 +35,14 @@ class ARGS {
   std::vector<char*> pointers;
 };
 
-inline std::string ReadFile(const fs::path& path) {
+// Where the build put the program and the fonts: QOR_BUILD_DIR, else the working directory.
+inline fs::path BuildDir() {
+  const char* dir = std::getenv("QOR_BUILD_DIR");
+  return fs::absolute(dir ? fs::path(dir) : fs::current_path());
+}
+
+// A file's whole text; empty when it cannot be read.
+inline std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -118,9 +125,9 @@ inline PROGRAM_RUN RunProgram(const std::string& arguments, const std::string& e
                               " >'" + out + "' 2>'" + err + "'; echo $? >'" + code + "'";
   PROGRAM_RUN run;
   if (std::system(command.c_str()) != 0) return run;
-  run.status = std::stoi(ReadFile(code));
-  run.out = ReadFile(out);
-  run.err = ReadFile(err);
+  run.status = std::stoi(ReadText(code));
+  run.out = ReadText(out);
+  run.err = ReadText(err);
   fs::remove(out);
   fs::remove(err);
   fs::remove(code);

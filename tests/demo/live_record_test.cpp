@@ -47,7 +47,7 @@ TEST(LiveRecord, ReplaysToTheSameScreen) {
                               (scratch / "drive.sh").string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
 
-  const std::string recorded = ReadFile(record);
+  const std::string recorded = ReadText(record);
   ASSERT_NE(recorded.find("touch 320 196"), std::string::npos) << recorded;
   ASSERT_NE(recorded.find("key Esc"), std::string::npos) << recorded;
   std::smatch when;
@@ -57,7 +57,7 @@ TEST(LiveRecord, ReplaysToTheSameScreen) {
       RunProgram("-headless MOUSE=ELO " + when.str() + " -script='" + record.string() +
                  "' -dump='" + (scratch / "replay.txt").string() + "'");
   ASSERT_EQ(replay.status, 0) << replay.err;
-  const std::string live = ReadFile(scratch / "live.txt");
+  const std::string live = ReadText(scratch / "live.txt");
   EXPECT_NE(live.find("\"Text Objects\""), std::string::npos) << live;
-  EXPECT_EQ(ReadFile(scratch / "replay.txt"), live);
+  EXPECT_EQ(ReadText(scratch / "replay.txt"), live);
 }

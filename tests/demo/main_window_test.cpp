@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,12 +21,11 @@
 #include "display/kit_display.h"
 #include "kit/surface.h"
 #include "platform/host.h"
+#include "tests/demo/demo_fixture.h"
 #include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The start screen as the program builds it: the demo's schemes and fonts, the desktop and a
 // MAIN_WINDOW above it, drawn by the real display onto a surface of our own.
@@ -428,48 +424,22 @@ TEST(DemoIcons, SizesColoursAndOneCopyEach) {
 
 // ---- The real program, run headless from scripts ----
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct RUN {
-  int status = -1;
-  std::string out, err;
-};
-
 // Runs qordemo in the build directory (where the fonts are) with a script, in a scratch
 // directory of its own that the test removes.
 class DemoRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("qor_main_window_" + std::string(info->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  fs::path File(const std::string& name) const { return scratch / name; }
+  PROGRAM_RUN Run(const std::string& script, const std::string& switches = "") {
+    WriteFile(File("script.txt"), script);
+    return RunProgram("-headless -script='" + File("script.txt").string() + "' " + switches +
+                      " MOUSE=ELO");
   }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path File(const std::string& name) const { return dir / name; }
-  RUN Run(const std::string& script, const std::string& switches = "") {
-    std::ofstream(File("script.txt")) << script;
-    const std::string out = File("out.txt").string(), err = File("err.txt").string();
-    const std::string command = "cd '" + BuildPath("") + "' && ./qordemo -headless -script='" +
-                                File("script.txt").string() + "' " + switches + " MOUSE=ELO >'" +
-                                out + "' 2>'" + err + "'; echo $? >'" +
-                                File("status.txt").string() + "'";
-    RUN run;
-    if (std::system(command.c_str()) != 0) return run;
-    run.status = std::stoi(ReadText(File("status.txt")));
-    run.out = ReadText(out);
-    run.err = ReadText(err);
-    return run;
-  }
-  fs::path dir;
+  SCRATCH scratch;
 };
 
 TEST_F(DemoRun, StartScreenIsTheMainWindowOverTheDesktop) {
-  const RUN run = Run("wait 2\n", "-dump='" + File("start.txt").string() + "' -shot='" +
-                                      File("start.png").string() + "'");
+  const PROGRAM_RUN run = Run("wait 2\n", "-dump='" + File("start.txt").string() + "' -shot='" +
+                                              File("start.png").string() + "'");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadText(File("start.txt")),
             "WINDOW 0,0,640,480 hidden\n"
@@ -497,7 +467,7 @@ TEST_F(DemoRun, StartScreenIsTheMainWindowOverTheDesktop) {
 TEST_F(DemoRun, HelpFollowsTheFingerAndExitEndsTheRun) {
   const std::string h1 = File("h1.txt").string(), h2 = File("h2.txt").string(),
                     after = File("after.txt").string();
-  const RUN run =
+  const PROGRAM_RUN run =
       Run("touch 320 120\n"  // Windows
           "dump " +
           h1 +

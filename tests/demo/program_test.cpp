@@ -39,9 +39,9 @@ TEST(Program, ScriptedRunWritesShotsAndDumps) {
   EXPECT_NE(run.out.find("headless backend"), std::string::npos);
   EXPECT_EQ(run.out.find("MetaWINDOW"), std::string::npos);
   for (const char* name : {"mid.png", "end.png"})
-    EXPECT_EQ(PngSize(ReadFile(scratch / name)), std::make_pair(640u, 480u)) << name;
+    EXPECT_EQ(PngSize(ReadText(scratch / name)), std::make_pair(640u, 480u)) << name;
   for (const char* name : {"mid.txt", "end.txt"}) {
-    const std::string dump = ReadFile(scratch / name);
+    const std::string dump = ReadText(scratch / name);
     // The desktop is the bottom window and covers the screen.
     EXPECT_EQ(dump.rfind("WINDOW 0,0,640,480", 0), 0u) << name << ":\n" << dump;
   }
@@ -58,7 +58,7 @@ TEST(Program, SameScriptSameBytes) {
     const auto run = RunProgram("-headless MOUSE=ELO -script=" + (scratch / "run.txt").string() +
                                 " -shot=" + shot.string());
     ASSERT_EQ(run.status, 0) << run.err;
-    shots[i] = ReadFile(shot);
+    shots[i] = ReadText(shot);
   }
   ASSERT_FALSE(shots[0].empty());
   EXPECT_TRUE(shots[0] == shots[1]);
@@ -82,7 +82,7 @@ TEST(Program, EscEndsTheRunWithTheClosingText) {
   EXPECT_EQ(run.out.rfind(CLOSING, 0), 0u) << run.out;
   // The last line of the closing text has no line break.
   EXPECT_NE(run.out.back(), '\n');
-  EXPECT_FALSE(ReadFile(scratch / "end.txt").empty());
+  EXPECT_FALSE(ReadText(scratch / "end.txt").empty());
 }
 
 TEST(Program, CommandLineMistakesAndHelp) {

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -46,17 +45,11 @@
 #include "display/kit_display.h"
 #include "kit/surface.h"
 #include "platform/host.h"
+#include "tests/demo/demo_fixture.h"
 #include "tests/support/display_fixture.h"
 #include "window/window.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path BuildDir() {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return fs::absolute(dir ? fs::path(dir) : fs::current_path());
-}
 
 fs::path SourceDir() {
   const char* dir = std::getenv("QOR_SOURCE_DIR");
@@ -66,11 +59,6 @@ fs::path SourceDir() {
 // A name part no other run of these tests uses at the same time.
 std::string Unique() {
   return std::to_string(std::random_device{}() % 1000000000u);
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -793,9 +781,9 @@ struct SCENARIO {
   std::string err;
   fs::path dir;
   std::vector<DUMP_LINE> Dump(const std::string& name) const {
-    return ParseDump(Slurp(dir / name));
+    return ParseDump(ReadText(dir / name));
   }
-  std::string Shot(const std::string& name) const { return Slurp(dir / name); }
+  std::string Shot(const std::string& name) const { return ReadText(dir / name); }
 };
 
 // Runs a scenario script with the real program from `cwd` (the build directory, where the font
@@ -804,7 +792,7 @@ SCENARIO RunScenario(const fs::path& scratch, const std::string& script,
                      const std::string& switches = "", const fs::path& cwd = {}) {
   SCENARIO run;
   run.dir = scratch;
-  const std::string source = Slurp(SourceDir() / "tests/demo/scripts" / script);
+  const std::string source = ReadText(SourceDir() / "tests/demo/scripts" / script);
   EXPECT_FALSE(source.empty()) << script;
   std::istringstream in(source);
   std::ostringstream staged;
@@ -822,8 +810,8 @@ SCENARIO RunScenario(const fs::path& scratch, const std::string& script,
                               file.string() + "' " + switches + " MOUSE=ELO >'" + out.string() +
                               "' 2>'" + err.string() + "'; echo $? >'" + code.string() + "'";
   if (std::system(command.c_str()) != 0) return run;
-  run.status = std::stoi(Slurp(code));
-  run.err = Slurp(err);
+  run.status = std::stoi(ReadText(code));
+  run.err = ReadText(err);
   // Nothing on standard error: no script complaint, no sanitizer report.
   EXPECT_EQ(run.err, "") << script;
   return run;

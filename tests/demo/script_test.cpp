@@ -159,7 +159,7 @@ SCRIPT_RESULT RunScript(const SCRATCH& scratch, const std::string& script,
   r.shifts = pad->shifts;
   r.end = HostTime();
   ShutDown(program);
-  r.png = ReadFile(shot);
+  r.png = ReadText(shot);
   return r;
 }
 
@@ -257,11 +257,11 @@ TEST(ScriptRun, SameScriptSameScreen) {
   const std::string script = "touch 120 120\nwait 2\nshot " + (scratch / "mid.png").string() +
                              "\nlift\ntouch 5000 5000\nwait 1\n";
   const auto a = RunScript(scratch, script);
-  const std::string mid = ReadFile(scratch / "mid.png");
+  const std::string mid = ReadText(scratch / "mid.png");
   const auto b = RunScript(scratch, script);
   ASSERT_FALSE(a.png.empty());
   EXPECT_EQ(a.png, b.png);
-  EXPECT_EQ(mid, ReadFile(scratch / "mid.png"));
+  EXPECT_EQ(mid, ReadText(scratch / "mid.png"));
   // The pad shows pressed in the middle shot and released at the end.
   EXPECT_NE(mid, a.png);
 }
@@ -272,7 +272,7 @@ TEST(ScriptRun, RecordingReplaysTheSameRun) {
   const auto live = RunScript(
       scratch, "wait 7\ntouch 150 150\nwait 4\ntouch 170 160\nwait 2\nlift\nwait 30\ntype Hi!\n",
       {"-record=" + record.string()});
-  const std::string recorded = ReadFile(record);
+  const std::string recorded = ReadText(record);
   ASSERT_NE(recorded.find("touch 170 160"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("-time=12:00:00 -date=2026-01-01"), std::string::npos) << recorded;
   const auto replay = RunScript(scratch, recorded);

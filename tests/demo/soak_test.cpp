@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
@@ -39,9 +38,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "tests/demo/demo_fixture.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool SANITIZED = true;
@@ -73,16 +72,6 @@ int EnvInt(const char* name, int fallback) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   return (*end == '\0' && value > 0 && value <= 100000000) ? int(value) : fallback;
-}
-
-fs::path BuildDir() {
-  const char* dir = std::getenv("QOR_BUILD_DIR");
-  return fs::absolute(dir ? fs::path(dir) : fs::current_path());
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Screen rectangles as the dumps print them. A touch on the right or bottom edge still hits,
@@ -805,7 +794,7 @@ RUN RunProgram(const fs::path& home, const fs::path& script, const fs::path& err
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peak_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.err += Slurp(err_file);
+  run.err += ReadText(err_file);
   return run;
 }
 
@@ -897,7 +886,7 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
       const fs::path& file = chunk.dumps[d];
       // A missing dump means the run ended early.
       ASSERT_TRUE(fs::exists(file)) << file << " of " << script;
-      const std::vector<std::string> classes = WindowClasses(Slurp(file));
+      const std::vector<std::string> classes = WindowClasses(ReadText(file));
       // The desktop and the screen saver's window are no part of the model.
       std::vector<std::string> modelled;
       for (const std::string& c : classes)
