@@ -6,13 +6,15 @@
 
 #include <chrono>
 
-#include "controls/combo_button.h"
-#include "controls/icon_art.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
+#include "qor/controls/combo_button.h"
+#include "qor/controls/icon_art.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/window/window.h"
 #include "tests/support/surface_files.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

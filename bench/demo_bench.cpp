@@ -15,14 +15,16 @@
 #include <cstring>
 #include <vector>
 
-#include "core/kernel.h"
 #include "demo/main_window.h"
 #include "demo/option_button.h"
 #include "demo/startup.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/window/window.h"
 #include "tests/support/surface_files.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -7,13 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "controls/field.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/kit.h"
-#include "kit/surface.h"
-#include "platform/key_buffer.h"
-#include "window/window.h"
+#include "qor/controls/field.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/kit.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -10,15 +10,17 @@
 #include <cstring>
 #include <vector>
 
-#include "controls/selector.h"
-#include "core/kernel.h"
 #include "demo/startup.h"
-#include "display/kit_display.h"
-#include "input/elodev.h"
-#include "kit/surface.h"
-#include "platform/host.h"
-#include "platform/touch.h"
-#include "window/window.h"
+#include "qor/controls/selector.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/input/elodev.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/platform/touch.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/kit.h"
-#include "kit/surface.h"
-#include "platform/host.h"
-#include "window/window.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/kit.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 namespace {
 

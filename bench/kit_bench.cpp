@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit.h"
-#include "kit/surface.h"
+#include "qor/kit/kit.h"
+#include "qor/kit/surface.h"
 #include "tests/support/surface_files.h"
+
+using namespace qor;
 
 namespace {
 

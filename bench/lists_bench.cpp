@@ -9,14 +9,16 @@
 #include <cstdio>
 #include <ctime>
 
-#include "controls/flag_item.h"
-#include "controls/scroll_bar.h"
-#include "controls/vlist.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
+#include "qor/controls/flag_item.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/controls/vlist.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/window/window.h"
 #include "tests/support/surface_files.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

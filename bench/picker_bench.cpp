@@ -11,12 +11,14 @@
 #include <random>
 #include <string>
 
-#include "controls/file_picker.h"
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/directory.h"
-#include "window/window.h"
+#include "qor/controls/file_picker.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/directory.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 namespace {
 

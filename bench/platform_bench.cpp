@@ -9,8 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "kit/surface.h"
-#include "platform/sdl_backend.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/sdl_backend.h"
+
+using namespace qor;
 
 namespace {
 

@@ -8,10 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/kernel.h"
 #include "demo/startup.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
 #include "pos/menu_items.h"
 #include "pos/menu_manager.h"
 #include "pos/pos_events.h"
@@ -21,7 +18,12 @@
 #include "pos/ticket_item.h"
 #include "pos/ticket_list.h"
 #include "pos/ticket_manager.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
 #include "tests/support/surface_files.h"
+
+using namespace qor;
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
-#include "controls/icon_art.h"
+#include "qor/controls/icon_art.h"
+
+using namespace qor;
 
 namespace {
 

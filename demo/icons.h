@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "display/display_device.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 enum class DEMO_ICON : int16_t {
   EXIT_DOOR,     // 54 x 40: a door under an exit sign

@@ -2,14 +2,16 @@
 
 #include <new>
 
-#include "controls/decorations.h"
-#include "controls/label.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/icons.h"
 #include "demo/option_button.h"
 #include "demo/sample_windows.h"
-#include "display/display_device.h"
+#include "qor/controls/decorations.h"
+#include "qor/controls/label.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 namespace {
 

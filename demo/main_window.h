@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
 
+namespace qor {
 class HELP_BAR;
+}  // namespace qor
+using namespace qor;
 
 class MAIN_WINDOW : public WINDOW {
  public:

@@ -1,7 +1,9 @@
 #include "demo/option_button.h"
 
-#include "controls/decorations.h"
 #include "demo/help_texts.h"
+#include "qor/controls/decorations.h"
+
+using namespace qor;
 
 HELP_BAR* demo_help_bar = nullptr;
 

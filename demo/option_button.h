@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-#include "controls/combo_button.h"
+#include "qor/controls/combo_button.h"
 
+namespace qor {
 class HELP_BAR;
+}  // namespace qor
+using namespace qor;
 
 // The help bar every OPTION writes to: the one of the newest MAIN_WINDOW, null while there is
 // none.

@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
-#include "controls/combo_button.h"
-#include "controls/label.h"
-#include "controls/scroll_bar.h"
-#include "controls/shaped_buttons.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/icons.h"
 #include "demo/option_button.h"
 #include "demo/sample_parts.h"
+#include "qor/controls/combo_button.h"
+#include "qor/controls/label.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/controls/shaped_buttons.h"
+#include "qor/core/kernel.h"
+
+using namespace qor;
 
 namespace {
 

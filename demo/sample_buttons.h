@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
 
+namespace qor {
 class LABEL;
+}  // namespace qor
+using namespace qor;
 
 constexpr int16_t BUTTON_WINDOW_TEXT_SIZE = 20;
 

@@ -1,11 +1,13 @@
 #include "demo/sample_input.h"
 
-#include "controls/field.h"
-#include "controls/label.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/option_button.h"
 #include "demo/sample_parts.h"
+#include "qor/controls/field.h"
+#include "qor/controls/label.h"
+#include "qor/core/kernel.h"
+
+using namespace qor;
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 constexpr int16_t INPUT_TEXT_LENGTH = 30;
 

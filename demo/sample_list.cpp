@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
-#include "controls/flag_item.h"
-#include "controls/scroll_bar.h"
-#include "controls/vlist.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/option_button.h"
 #include "demo/sample_parts.h"
+#include "qor/controls/flag_item.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/controls/vlist.h"
+#include "qor/core/kernel.h"
+
+using namespace qor;
 
 namespace {
 

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
 
+namespace qor {
 class VLIST;
+}  // namespace qor
+using namespace qor;
 
 class LIST_WINDOW : public WINDOW {
  public:

@@ -1,11 +1,13 @@
 #include "demo/sample_parts.h"
 
-#include "controls/decorations.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/option_button.h"
-#include "display/display_device.h"
-#include "window/window.h"
+#include "qor/controls/decorations.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 namespace {
 

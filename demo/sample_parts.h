@@ -6,8 +6,12 @@
 
 #include "demo/icons.h"
 
-class OPTION;
+namespace qor {
 class WINDOW;
+}  // namespace qor
+using namespace qor;
+
+class OPTION;
 
 // Scheme numbers of the demonstration's table that the sample windows use for their dressing.
 constexpr uint16_t SAMPLE_SCHEME = 1;

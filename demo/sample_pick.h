@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
 
+namespace qor {
 class PICK_FILE;
+}  // namespace qor
+using namespace qor;
 
 class PICK_WINDOW : public WINDOW {
  public:

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 class TEXT_WINDOW : public WINDOW {
  public:

@@ -1,10 +1,12 @@
 #include "demo/sample_window.h"
 
-#include "controls/label.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/option_button.h"
 #include "demo/sample_parts.h"
+#include "qor/controls/label.h"
+#include "qor/core/kernel.h"
+
+using namespace qor;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "demo/sample_window.h"
 #include "demo/set_desktop.h"
 
+using namespace qor;
+
 // Out of memory the button simply does nothing: the maker answers null.
 WINDOW* MakeSampleWindow(int16_t command) {
   switch (command) {

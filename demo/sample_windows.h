@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
+namespace qor {
 class WINDOW;
+}  // namespace qor
+using namespace qor;
 
 // The sample window of a main-window command, CMD_WINDOWS to CMD_PICK_FILE.
 WINDOW* MakeSampleWindow(int16_t command);

@@ -1,14 +1,16 @@
 #include "demo/set_desktop.h"
 
-#include "controls/color_option.h"
-#include "controls/label.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/icons.h"
 #include "demo/option_button.h"
 #include "demo/sample_parts.h"
 #include "demo/startup.h"
-#include "display/display_device.h"
+#include "qor/controls/color_option.h"
+#include "qor/controls/label.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 namespace {
 

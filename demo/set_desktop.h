@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
 
+namespace qor {
 struct SCHEME;
+}  // namespace qor
+using namespace qor;
 
 class SET_DESKTOP : public WINDOW {
  public:

@@ -5,25 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel.h"
 #include "demo/main_window.h"
-#include "display/kit_display.h"
-#include "input/elodev.h"
-#include "input/keyboard.h"
-#include "input/mouse_device.h"
-#include "input/timer.h"
-#include "kit/driver.h"
-#include "platform/directory.h"
-#include "platform/host.h"
-#include "platform/key_buffer.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
-#include "platform/touch.h"
 #include "pos/menu_manager.h"
 #include "pos/ticket_manager.h"
-#include "saver/screen_saver.h"
-#include "saver/starfield.h"
-#include "window/window.h"
+#include "qor/app/recorder.h"
+#include "qor/app/script.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/input/elodev.h"
+#include "qor/input/keyboard.h"
+#include "qor/input/mouse_device.h"
+#include "qor/input/timer.h"
+#include "qor/kit/driver.h"
+#include "qor/platform/directory.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/platform/touch.h"
+#include "qor/saver/screen_saver.h"
+#include "qor/saver/starfield.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 SCHEME demo_schemes[24] = {
     {1, 11, 8, 3, 3, 0, 1},   {2, 11, 8, 3, 3, 0, 1},   {3, 9, 8, 1, 1, 14, 1},

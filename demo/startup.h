@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/scheme.h"
+#include "qor/core/scheme.h"
 
+namespace qor {
 class KERNEL;
 class KIT_DISPLAY;
 class WINDOW;
 class SCRIPT_RUNNER;
 class SCRIPT_RECORDER;
+}  // namespace qor
+using namespace qor;
 
 // The demonstration's colour schemes, ids 1 to 23 and an entry with id 0 that ends the table.
 // Static data the kernel does not own; the desktop colour window changes entry 11 in place.

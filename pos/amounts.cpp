@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "controls/label.h"
+#include "qor/controls/label.h"
+
+using namespace qor;
 
 // The truncation rule depends on the product keeping at least 64 significant bits.
 static_assert(std::numeric_limits<long double>::digits >= 64,

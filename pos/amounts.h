@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace qor {
 class LABEL;
+}  // namespace qor
+using namespace qor;
 
 // The sales tax rate: the double nearest 0.0725 (a hair below it).
 constexpr double TAX_RATE = 0.0725;

@@ -1,9 +1,11 @@
 #include "pos/menu_button.h"
 
-#include "core/kernel.h"
-#include "display/display_device.h"
 #include "pos/menu_items.h"
 #include "pos/pos_events.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 namespace {
 

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
-#include "controls/combo_button.h"
+#include "qor/controls/combo_button.h"
+
+using namespace qor;
 
 // Raised, outlined and opaque, pressed by a touch, without SEL_POST: the button posts through its
 // own SetPressed.

@@ -2,6 +2,8 @@
 
 #include "pos/picture_icon.h"
 
+using namespace qor;
+
 namespace {
 // The three drink sizes: an outline cup with a lid and a straw, small, medium and large, standing
 // on the same bottom line so that the buttons' pictures line up.

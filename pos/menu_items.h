@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include "display/display_device.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 // Kinds of rows (`kind`). Any other value makes a button that posts nothing.
 constexpr int16_t KIND_CATEGORY = 1;    // category button of the bar

@@ -2,10 +2,12 @@
 
 #include <new>
 
-#include "core/kernel.h"
 #include "pos/menu_items.h"
 #include "pos/pos_events.h"
 #include "pos/pos_menu.h"
+#include "qor/core/kernel.h"
+
+using namespace qor;
 
 namespace {
 

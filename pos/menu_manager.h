@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "core/event_device.h"
+#include "qor/core/event_device.h"
+
+using namespace qor;
 
 class POS_MENU;
 

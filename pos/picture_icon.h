@@ -16,7 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/display_device.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 namespace picture_icon_detail {
 

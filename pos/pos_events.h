@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "core/event.h"
+#include "qor/core/event.h"
+
+using namespace qor;
 
 // Routing ids of the two devices that carry the sale's state.
 constexpr uint16_t ID_MENU_MANAGER = 1;

@@ -1,11 +1,13 @@
 #include "pos/pos_menu.h"
 
-#include "controls/field.h"
-#include "controls/label.h"
 #include "pos/menu_button.h"
 #include "pos/menu_items.h"
 #include "pos/menu_manager.h"
 #include "pos/pos_events.h"
+#include "qor/controls/field.h"
+#include "qor/controls/label.h"
+
+using namespace qor;
 
 namespace {
 

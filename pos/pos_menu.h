@@ -9,10 +9,13 @@
 #include <cstdint>
 
 #include "pos/amounts.h"
-#include "window/window.h"
+#include "qor/window/window.h"
 
+namespace qor {
 class FIELD;
 class LABEL;
+}  // namespace qor
+using namespace qor;
 
 // The menu window's place on the screen, right of the ticket and below the bar.
 constexpr gRECT POS_MENU_RECT{250, 68, 640, 480};

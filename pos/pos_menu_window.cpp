@@ -2,14 +2,16 @@
 
 #include <new>
 
-#include "controls/clock.h"
-#include "controls/combo_button.h"
-#include "core/kernel.h"
 #include "demo/main_window.h"
 #include "demo/sample_windows.h"
 #include "pos/menu_button.h"
 #include "pos/menu_items.h"
 #include "pos/pos_events.h"
+#include "qor/controls/clock.h"
+#include "qor/controls/combo_button.h"
+#include "qor/core/kernel.h"
+
+using namespace qor;
 
 namespace {
 

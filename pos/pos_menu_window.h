@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "window/window.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 constexpr gRECT POS_BAR_RECT{250, 0, 640, 68};
 constexpr int16_t POS_CONTROL_SIZE = 50;

@@ -2,15 +2,17 @@
 
 #include <new>
 
-#include "controls/combo_button.h"
-#include "controls/label.h"
-#include "controls/scroll_bar.h"
-#include "core/kernel.h"
 #include "demo/sample_windows.h"
-#include "display/display_device.h"
 #include "pos/picture_icon.h"
 #include "pos/pos_events.h"
 #include "pos/ticket_list.h"
+#include "qor/controls/combo_button.h"
+#include "qor/controls/label.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 namespace {
 

@@ -7,9 +7,13 @@
 #include <cstdint>
 
 #include "pos/amounts.h"
-#include "window/window.h"
+#include "qor/window/window.h"
 
+namespace qor {
 class LABEL;
+}  // namespace qor
+using namespace qor;
+
 class TICKET_LIST;
 
 constexpr gRECT POS_TICKET_RECT{0, 0, 250, 480};

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/kernel.h"
-#include "display/display_device.h"
 #include "pos/menu_items.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 namespace {
 

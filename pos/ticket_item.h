@@ -12,7 +12,9 @@
 #include <cstdint>
 
 #include "pos/amounts.h"
-#include "window/window_object.h"
+#include "qor/window/window_object.h"
+
+using namespace qor;
 
 constexpr int16_t QTY_TEXT_SIZE = 5;  // "9999", "99 X", "NO " and the terminator
 constexpr int16_t ITEM_QUANTITY_MAX = 9999;

@@ -1,5 +1,7 @@
 #include "pos/ticket_list.h"
 
+using namespace qor;
+
 TICKET_LIST* ticket_list = nullptr;
 
 TICKET_LIST::TICKET_LIST(gRECT rect, uint16_t scheme_id)

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-#include "controls/vlist.h"
+#include "qor/controls/vlist.h"
+
+using namespace qor;
 
 constexpr uint16_t TICKET_LIST_STYLE = 0x1CE0;  // sunken, opaque, notices to the parent
 constexpr int16_t TICKET_LINE_HEIGHT = 40;

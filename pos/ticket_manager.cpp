@@ -2,13 +2,15 @@
 
 #include <new>
 
-#include "core/kernel.h"
-#include "display/display_device.h"
 #include "pos/amounts.h"
 #include "pos/menu_items.h"
 #include "pos/pos_events.h"
 #include "pos/ticket_item.h"
 #include "pos/ticket_list.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+
+using namespace qor;
 
 TICKET_MANAGER::TICKET_MANAGER() : EVENT_DEVICE(ID_TICKET_MANAGER), order_type(ROW_DINING_ROOM) {}
 

@@ -14,8 +14,10 @@
 
 #include <cstdint>
 
-#include "core/dllist.h"
-#include "core/event_device.h"
+#include "qor/core/dllist.h"
+#include "qor/core/event_device.h"
+
+using namespace qor;
 
 class TICKET_ITEM;
 

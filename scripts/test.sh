@@ -25,7 +25,7 @@ echo "== normal build"
 run_tests build
 
 echo "== sanitizer build"
-"$top/scripts/build.sh" build-asan -DQOR_SANITIZE=ON -DQOR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+"$top/scripts/build.sh" build-asan -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_tests build-asan

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/font.h"
+#include "qor/kit/font.h"
+
+using namespace qor;
 
 namespace {
 

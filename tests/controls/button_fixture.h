@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/kernel.h"
-#include "platform/host.h"
+#include "qor/core/kernel.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/support/recording_display.h"
-#include "window/window.h"
+
+using namespace qor;
 
 // Command codes below the library's range reach the window like any application code.
 constexpr uint16_t CMD_TEST = 300;

@@ -5,12 +5,14 @@
 
 #include <vector>
 
-#include "controls/combo_button.h"
-#include "controls/decorations.h"
-#include "controls/icon_art.h"
-#include "platform/png.h"
+#include "qor/controls/combo_button.h"
+#include "qor/controls/decorations.h"
+#include "qor/controls/icon_art.h"
+#include "qor/platform/png.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

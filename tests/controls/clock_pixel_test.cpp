@@ -6,12 +6,14 @@
 #include <fstream>
 #include <string>
 
-#include "controls/clock.h"
-#include "controls/file_picker.h"
-#include "input/timer.h"
-#include "platform/directory.h"
+#include "qor/controls/clock.h"
+#include "qor/controls/file_picker.h"
+#include "qor/input/timer.h"
+#include "qor/platform/directory.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,15 +1,17 @@
-#include "controls/clock.h"
+#include "qor/controls/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/kernel.h"
-#include "input/timer.h"
-#include "platform/host.h"
+#include "qor/core/kernel.h"
+#include "qor/input/timer.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/support/recording_display.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

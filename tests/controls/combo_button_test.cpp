@@ -1,4 +1,4 @@
-#include "controls/combo_button.h"
+#include "qor/controls/combo_button.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/icon_art.h"
+#include "qor/controls/icon_art.h"
 #include "tests/controls/button_fixture.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "controls/decorations.h"
+#include "qor/controls/decorations.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "controls/combo_button.h"
+#include "qor/controls/combo_button.h"
 #include "tests/controls/button_fixture.h"
+
+using namespace qor;
 
 namespace {
 

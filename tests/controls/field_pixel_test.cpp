@@ -6,12 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "controls/field.h"
-#include "controls/label.h"
-#include "platform/key_buffer.h"
-#include "platform/png.h"
+#include "qor/controls/field.h"
+#include "qor/controls/label.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/platform/png.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "controls/field.h"
+#include "qor/controls/field.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_buffer.h"
+#include "qor/platform/key_buffer.h"
 #include "tests/controls/label_fixture.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "controls/file_picker.h"
+#include "qor/controls/file_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/combo_button.h"
-#include "core/kernel.h"
-#include "platform/directory.h"
-#include "platform/host.h"
+#include "qor/controls/combo_button.h"
+#include "qor/core/kernel.h"
+#include "qor/platform/directory.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/support/recording_display.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "controls/flag_item.h"
+#include "qor/controls/flag_item.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "controls/selector.h"
+#include "qor/controls/selector.h"
+#include "qor/window/dump.h"
 #include "tests/controls/list_fixture.h"
-#include "window/dump.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "controls/icon_art.h"
+#include "qor/controls/icon_art.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace qor;
 
 namespace {
 

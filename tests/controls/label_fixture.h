@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/field.h"
-#include "controls/label.h"
-#include "core/kernel.h"
-#include "platform/host.h"
+#include "qor/controls/field.h"
+#include "qor/controls/label.h"
+#include "qor/core/kernel.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/support/recording_display.h"
-#include "window/window.h"
+
+using namespace qor;
 
 // Scheme 3: light 15, dark 8, fill 7, back 0, text 1. Scheme 5: a second look with fill 2.
 inline SCHEME label_test_schemes[] = {

@@ -6,10 +6,12 @@
 
 #include <utility>
 
-#include "controls/label.h"
-#include "platform/png.h"
+#include "qor/controls/label.h"
+#include "qor/platform/png.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "controls/label.h"
+#include "qor/controls/label.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/controls/label_fixture.h"
+
+using namespace qor;
 
 namespace {
 

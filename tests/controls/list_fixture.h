@@ -10,12 +10,14 @@
 #include <initializer_list>
 #include <vector>
 
-#include "controls/scroll_bar.h"
-#include "controls/vlist.h"
-#include "core/kernel.h"
-#include "platform/host.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/controls/vlist.h"
+#include "qor/core/kernel.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/support/recording_display.h"
-#include "window/window.h"
+
+using namespace qor;
 
 // Scheme 8: the list (background 7, highlight bar in text colour 1). Scheme 4: the bar's
 // buttons (light 15, dark 8, fill 3). Scheme 10: the bar's track (fill 6). Scheme 2: the window.

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "controls/flag_item.h"
-#include "controls/scroll_bar.h"
-#include "controls/vlist.h"
-#include "platform/png.h"
+#include "qor/controls/flag_item.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/controls/vlist.h"
+#include "qor/platform/png.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

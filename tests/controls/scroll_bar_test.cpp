@@ -1,10 +1,12 @@
-#include "controls/scroll_bar.h"
+#include "qor/controls/scroll_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "tests/controls/list_fixture.h"
+
+using namespace qor;
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls/color_option.h"
-#include "controls/shaped_buttons.h"
-#include "platform/png.h"
+#include "qor/controls/color_option.h"
+#include "qor/controls/shaped_buttons.h"
+#include "qor/platform/png.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "controls/shaped_buttons.h"
+#include "qor/controls/shaped_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "controls/color_option.h"
-#include "core/kernel.h"
-#include "platform/host.h"
+#include "qor/controls/color_option.h"
+#include "qor/core/kernel.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/controls/button_fixture.h"
 #include "tests/support/recording_display.h"
-#include "window/window.h"
 
-// Internal linkage, but at global scope so that the standard algorithms find it.
-static bool operator==(const gPOINT& a, const gPOINT& b) {
-  return a.x == b.x && a.y == b.y;
-}
+using namespace qor;
 
 namespace {
 

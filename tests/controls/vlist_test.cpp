@@ -1,4 +1,4 @@
-#include "controls/vlist.h"
+#include "qor/controls/vlist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "controls/selector.h"
+#include "qor/controls/selector.h"
 #include "tests/controls/list_fixture.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "core/dllist.h"
-#include "core/cirque.h"
+#include "qor/core/dllist.h"
+#include "qor/core/cirque.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using namespace qor;
 
 static K_DLLIST<int>& Fill(K_DLLIST<int>& list, std::initializer_list<int> values) {
   for (int v : values) list.Append(v);

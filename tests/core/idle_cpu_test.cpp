@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/kernel.h"
-#include "platform/host.h"
+#include "qor/core/kernel.h"
+#include "qor/platform/host.h"
+
+using namespace qor;
 
 namespace {
 

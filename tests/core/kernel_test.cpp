@@ -1,10 +1,12 @@
-#include "core/kernel.h"
+#include "qor/core/kernel.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/host.h"
+#include "qor/platform/host.h"
 #include "tests/support/probes.h"
 #include "tests/support/recording_display.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,6 +1,8 @@
-#include "core/rect.h"
+#include "qor/core/rect.h"
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 TEST(Rect, TranslateResolvesSizeForm) {
   gRECT r{10, 40, -100, -32};

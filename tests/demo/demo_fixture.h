@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel.h"
-#include "display/display_device.h"
-#include "window/window.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,8 @@
 
 #include "tests/demo/demo_fixture.h"
 
+using namespace qor;
+
 namespace {
 
 bool Have(const char* tool) {

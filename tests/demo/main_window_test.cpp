@@ -11,19 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "controls/decorations.h"
-#include "controls/label.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/icons.h"
 #include "demo/option_button.h"
 #include "demo/startup.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
+#include "qor/controls/decorations.h"
+#include "qor/controls/label.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

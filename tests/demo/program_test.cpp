@@ -2,6 +2,8 @@
 
 #include "tests/demo/demo_fixture.h"
 
+using namespace qor;
+
 namespace {
 
 // The width and height a PNG's header gives, or 0, 0 when the bytes are no PNG.

@@ -16,18 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "controls/clock.h"
-#include "controls/color_option.h"
-#include "controls/combo_button.h"
-#include "controls/decorations.h"
-#include "controls/field.h"
-#include "controls/file_picker.h"
-#include "controls/flag_item.h"
-#include "controls/label.h"
-#include "controls/scroll_bar.h"
-#include "controls/shaped_buttons.h"
-#include "controls/vlist.h"
-#include "core/kernel.h"
 #include "demo/help_texts.h"
 #include "demo/icons.h"
 #include "demo/main_window.h"
@@ -42,12 +30,26 @@
 #include "demo/sample_windows.h"
 #include "demo/set_desktop.h"
 #include "demo/startup.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
+#include "qor/controls/clock.h"
+#include "qor/controls/color_option.h"
+#include "qor/controls/combo_button.h"
+#include "qor/controls/decorations.h"
+#include "qor/controls/field.h"
+#include "qor/controls/file_picker.h"
+#include "qor/controls/flag_item.h"
+#include "qor/controls/label.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/controls/shaped_buttons.h"
+#include "qor/controls/vlist.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

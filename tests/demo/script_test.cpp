@@ -1,14 +1,16 @@
-#include "platform/script.h"
+#include "qor/app/script.h"
 
 #include <functional>
 
 #include "demo/startup.h"
-#include "input/timer.h"
-#include "platform/host.h"
-#include "platform/key_buffer.h"
-#include "platform/recorder.h"
-#include "saver/screen_saver.h"
+#include "qor/app/recorder.h"
+#include "qor/input/timer.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/saver/screen_saver.h"
 #include "tests/demo/demo_fixture.h"
+
+using namespace qor;
 
 TEST(ScriptParse, LinesAndTheirErrors) {
   struct Case {

@@ -40,6 +40,8 @@
 
 #include "tests/demo/demo_fixture.h"
 
+using namespace qor;
+
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)

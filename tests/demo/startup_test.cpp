@@ -1,16 +1,18 @@
 #include "demo/startup.h"
 
-#include "display/kit_display.h"
-#include "input/elodev.h"
-#include "input/keyboard.h"
-#include "input/mouse_device.h"
-#include "input/timer.h"
-#include "platform/directory.h"
-#include "platform/touch.h"
 #include "pos/menu_manager.h"
 #include "pos/ticket_manager.h"
-#include "saver/screen_saver.h"
+#include "qor/display/kit_display.h"
+#include "qor/input/elodev.h"
+#include "qor/input/keyboard.h"
+#include "qor/input/mouse_device.h"
+#include "qor/input/timer.h"
+#include "qor/platform/directory.h"
+#include "qor/platform/touch.h"
+#include "qor/saver/screen_saver.h"
 #include "tests/demo/demo_fixture.h"
+
+using namespace qor;
 
 namespace {
 

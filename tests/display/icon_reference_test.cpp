@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "display/kit_display.h"
-#include "input/mouse_device.h"
-#include "kit/kit.h"
-#include "kit/surface.h"
+#include "qor/display/kit_display.h"
+#include "qor/input/mouse_device.h"
+#include "qor/kit/kit.h"
+#include "qor/kit/surface.h"
+
+using namespace qor;
 
 namespace {
 

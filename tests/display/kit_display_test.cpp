@@ -1,6 +1,6 @@
 // KIT_DISPLAY: the display contracts, read straight from the surface.
 
-#include "display/kit_display.h"
+#include "qor/display/kit_display.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "input/mouse_device.h"
-#include "kit/driver.h"
-#include "kit/font.h"
-#include "kit/kit.h"
+#include "qor/input/mouse_device.h"
+#include "qor/kit/driver.h"
+#include "qor/kit/font.h"
+#include "qor/kit/kit.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "input/elodev.h"
+#include "qor/input/elodev.h"
 
 #include <string>
 
-#include "platform/touch.h"
+#include "qor/platform/touch.h"
 #include "tests/input/input_fixture.h"
 #include "tests/support/recording_display.h"
+
+using namespace qor;
 
 namespace {
 

@@ -6,10 +6,12 @@
 
 #include <vector>
 
-#include "core/kernel.h"
-#include "platform/host.h"
-#include "platform/key_buffer.h"
-#include "window/window.h"
+#include "qor/core/kernel.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 class PROBE_WINDOW : public WINDOW {
  public:

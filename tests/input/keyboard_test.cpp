@@ -1,6 +1,8 @@
-#include "input/keyboard.h"
+#include "qor/input/keyboard.h"
 
 #include "tests/input/input_fixture.h"
+
+using namespace qor;
 
 using KeyboardTest = InputTest;
 

@@ -1,8 +1,10 @@
-#include "input/mouse_device.h"
+#include "qor/input/mouse_device.h"
 
-#include "kit/kit.h"
-#include "kit/surface.h"
+#include "qor/kit/kit.h"
+#include "qor/kit/surface.h"
 #include "tests/input/input_fixture.h"
+
+using namespace qor;
 
 class MouseTest : public InputTest {
  protected:

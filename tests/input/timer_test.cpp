@@ -1,6 +1,8 @@
-#include "input/timer.h"
+#include "qor/input/timer.h"
 
 #include "tests/input/input_fixture.h"
+
+using namespace qor;
 
 namespace {
 

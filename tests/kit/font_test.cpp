@@ -1,6 +1,6 @@
 // The built-in font, the .FNT reader and text drawing.
 
-#include "kit/font.h"
+#include "qor/kit/font.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit.h"
+#include "qor/kit/kit.h"
 #include "tests/kit/kit_fixture.h"
+
+using namespace qor;
 
 namespace {
 

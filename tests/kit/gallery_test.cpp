@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/kit.h"
+#include "qor/kit/kit.h"
 #include "tests/kit/kit_fixture.h"
+
+using namespace qor;
 
 namespace {
 

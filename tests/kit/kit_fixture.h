@@ -6,9 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "kit/kit.h"
-#include "kit/surface.h"
+#include "qor/kit/kit.h"
+#include "qor/kit/surface.h"
 #include "tests/support/surface_files.h"
+
+using namespace qor;
 
 // A box from corners the tests work out in int.
 inline KIT_BOX Box(int l, int t, int r, int b) {

@@ -2,7 +2,7 @@
 // point of a line worked out on its own from the rounding rule, clipped and written one at a
 // time, on a small textured surface so that every edge, colour bit and pattern phase shows.
 
-#include "kit/kit.h"
+#include "qor/kit/kit.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/surface.h"
+#include "qor/kit/surface.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Pixel contracts of the kit's primitives, read straight from the surface.
 
-#include "kit/kit.h"
+#include "qor/kit/kit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/kit/kit_fixture.h"
+
+using namespace qor;
 
 namespace {
 

@@ -10,6 +10,8 @@
 
 #include "tests/kit/kit_fixture.h"
 
+using namespace qor;
+
 namespace {
 
 // Runs mkfont with the arguments; gives its exit status and what it wrote on standard error.

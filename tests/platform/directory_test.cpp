@@ -1,4 +1,4 @@
-#include "platform/directory.h"
+#include "qor/platform/directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using namespace qor;
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "kit/driver.h"
+#include "qor/kit/driver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+using namespace qor;
 
 namespace {
 

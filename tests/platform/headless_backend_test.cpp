@@ -1,12 +1,14 @@
-#include "platform/headless_backend.h"
+#include "qor/platform/headless_backend.h"
 
 #include <gtest/gtest.h>
 
-#include "kit/driver.h"
-#include "kit/surface.h"
-#include "platform/host.h"
-#include "platform/key_buffer.h"
-#include "platform/touch.h"
+#include "qor/kit/driver.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/platform/touch.h"
+
+using namespace qor;
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "platform/host.h"
+#include "qor/platform/host.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+
+using namespace qor;
 
 namespace {
 

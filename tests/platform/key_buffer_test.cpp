@@ -1,6 +1,8 @@
-#include "platform/key_buffer.h"
+#include "qor/platform/key_buffer.h"
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/png.h"
+#include "qor/platform/png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using namespace qor;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_backend.h"
+#include "qor/platform/sdl_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel.h"
-#include "kit/driver.h"
-#include "platform/host.h"
-#include "platform/key_buffer.h"
-#include "platform/sdl_api.h"
-#include "platform/touch.h"
+#include "qor/core/kernel.h"
+#include "qor/kit/driver.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/platform/sdl_api.h"
+#include "qor/platform/touch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+using namespace qor;
 
 namespace {
 

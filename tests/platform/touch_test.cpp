@@ -1,6 +1,8 @@
-#include "platform/touch.h"
+#include "qor/platform/touch.h"
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 

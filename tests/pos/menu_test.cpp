@@ -4,10 +4,12 @@
 #include <cstring>
 #include <set>
 
-#include "controls/clock.h"
 #include "demo/main_window.h"
-#include "platform/png.h"
+#include "qor/controls/clock.h"
+#include "qor/platform/png.h"
 #include "tests/pos/pos_fixture.h"
+
+using namespace qor;
 
 TEST(MenuItems, RowsAgreeWithWhatTheirButtonsDo) {
   ASSERT_EQ(MenuItem(-1), nullptr);

@@ -10,15 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/combo_button.h"
-#include "controls/field.h"
-#include "controls/label.h"
-#include "core/kernel.h"
 #include "demo/startup.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
-#include "platform/key_buffer.h"
 #include "pos/menu_button.h"
 #include "pos/menu_items.h"
 #include "pos/menu_manager.h"
@@ -29,8 +21,18 @@
 #include "pos/ticket_item.h"
 #include "pos/ticket_list.h"
 #include "pos/ticket_manager.h"
+#include "qor/controls/combo_button.h"
+#include "qor/controls/field.h"
+#include "qor/controls/label.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 inline std::string Text(const WINDOW_OBJECT* object) {
   const char* text = object ? object->DumpText() : nullptr;

@@ -6,6 +6,8 @@
 #include "pos/amounts.h"
 #include "tests/pos/pos_fixture.h"
 
+using namespace qor;
+
 namespace {
 
 std::string Trimmed(std::string s) {

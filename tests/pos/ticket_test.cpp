@@ -3,6 +3,8 @@
 
 #include "tests/pos/pos_fixture.h"
 
+using namespace qor;
+
 namespace {
 
 using Lines_ = std::vector<std::string>;

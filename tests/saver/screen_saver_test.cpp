@@ -2,7 +2,7 @@
 // arrives, its start and stop requests and what it owns; then the real program's saver from a
 // script.
 
-#include "saver/screen_saver.h"
+#include "qor/saver/screen_saver.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
-#include "saver/starfield.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/saver/starfield.h"
+#include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

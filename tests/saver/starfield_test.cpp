@@ -2,18 +2,20 @@
 // the real display: a black screen with nothing white but the stars, which keep their number and
 // stay on the screen.
 
-#include "saver/starfield.h"
+#include "qor/saver/starfield.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "core/kernel.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
 #include "tests/support/display_fixture.h"
+
+using namespace qor;
 
 namespace {
 

@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/kernel.h"
-#include "core/rect.h"
-#include "display/kit_display.h"
-#include "kit/surface.h"
-#include "platform/host.h"
+#include "qor/core/kernel.h"
+#include "qor/core/rect.h"
+#include "qor/display/kit_display.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/window/window_object.h"
 #include "tests/support/surface_files.h"
-#include "window/window_object.h"
+
+using namespace qor;
 
 class SurfaceFixture : public ::testing::Test {
  protected:

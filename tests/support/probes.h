@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/event_device.h"
-#include "core/kernel.h"
-#include "display/display_device.h"
-#include "window/window.h"
+#include "qor/core/event_device.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 inline std::vector<std::string> probe_log;
 

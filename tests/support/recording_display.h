@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "display/display_device.h"
-#include "window/window.h"
+#include "qor/display/display_device.h"
+#include "qor/window/window.h"
+
+using namespace qor;
 
 class RECORDING_DISPLAY : public DISPLAY_DEVICE {
  public:

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/surface.h"
-#include "platform/png.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/png.h"
+
+using namespace qor;
 
 // Where the build put the generated files (fonts, tools) and where screenshots go: QOR_BUILD_DIR,
 // else the working directory, where CTest runs the tests.

@@ -1,11 +1,13 @@
-#include "window/group.h"
+#include "qor/window/group.h"
 
 #include <gtest/gtest.h>
 
+#include "qor/window/dump.h"
+#include "qor/window/window.h"
 #include "tests/support/probes.h"
 #include "tests/support/recording_display.h"
-#include "window/dump.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

@@ -2,10 +2,12 @@
 
 #include <functional>
 
-#include "core/kernel.h"
+#include "qor/core/kernel.h"
+#include "qor/window/window.h"
 #include "tests/support/probes.h"
 #include "tests/support/recording_display.h"
-#include "window/window.h"
+
+using namespace qor;
 
 namespace {
 

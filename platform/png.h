@@ -1,9 +1,0 @@
-#pragma once
-// PNG screenshots of the kit's surface: one image pixel per surface pixel, colours through
-// KIT_PALETTE. The same surface always gives the same file, byte for byte.
-
-#include "kit/surface.h"
-
-// Writes the surface as an 8-bit palette PNG. False when the file cannot be created or written
-// (errno tells why); a file that could not be completed is removed.
-bool WriteSurfacePng(const KIT_SURFACE& surface, const char* path);

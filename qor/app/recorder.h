@@ -1,0 +1,49 @@
+#pragma once
+// SCRIPT_RECORDER: writes the input of a run as a script that replays it. Every finger press or
+// move, lift and key the backend takes in becomes a line (touch, lift, key), preceded by a wait
+// for the ticks that passed since the input before, so a field problem can be replayed with
+// `-script=`.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "qor/platform/host.h"
+
+namespace qor {
+
+class SCRIPT_RECORDER {
+ public:
+  SCRIPT_RECORDER() = default;
+  ~SCRIPT_RECORDER();
+  SCRIPT_RECORDER(const SCRIPT_RECORDER&) = delete;
+  SCRIPT_RECORDER& operator=(const SCRIPT_RECORDER&) = delete;
+
+  // Creates the file; false with one message in `error` when it cannot be created.
+  bool Open(const std::string& path, std::string& error);
+  // Writes the heading, which names the -time and -date a replay starts from (the clock's time
+  // now), and receives the backend's host input from now on; one recorder at a time.
+  void Install();
+  void Uninstall();
+  // Writes the wait up to now and closes the file; false (with a message on standard error)
+  // when something could not be written.
+  bool Close();
+
+  // One input, as the backend reports it.
+  void Record(const HOST_INPUT& input);
+
+ private:
+  static void InputHook(const HOST_INPUT& input);
+  void WaitUntil(int32_t ticks);
+
+  FILE* file = nullptr;
+  std::string path;
+  int32_t last_ticks = 0;
+  bool failed = false;
+  bool installed = false;
+  HOST_INPUT_HOOK previous = nullptr;
+
+  static SCRIPT_RECORDER* active;
+};
+
+}  // namespace qor

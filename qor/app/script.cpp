@@ -1,0 +1,529 @@
+#include "qor/app/script.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "qor/core/kernel.h"
+#include "qor/input/elodev.h"
+#include "qor/input/keyboard.h"
+#include "qor/input/mouse_device.h"
+#include "qor/input/timer.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/platform/png.h"
+#include "qor/platform/touch.h"
+#include "qor/saver/screen_saver.h"
+#include "qor/window/dump.h"
+
+namespace qor {
+
+SCRIPT_RUNNER* SCRIPT_RUNNER::active = nullptr;
+
+namespace {
+
+struct KEY_NAME {
+  const char* name;
+  uint16_t key;
+};
+constexpr KEY_NAME KEY_NAMES[] = {
+    {"Esc", KEY_ESC},        {"Enter", KEY_ENTER},   {"Backspace", KEY_BACKSPACE},
+    {"Tab", KEY_TAB},        {"Left", KEY_LEFT},     {"Right", KEY_RIGHT},
+    {"Up", KEY_UP},          {"Down", KEY_DOWN},     {"Home", KEY_HOME},
+    {"End", KEY_END},        {"Insert", KEY_INSERT}, {"Delete", KEY_DELETE},
+    {"PageUp", 0x4900},      {"PageDown", 0x5100},   {"Space", 0x3920},
+    {"F1", KEY_F1},          {"F2", KEY_F1 + 0x100}, {"F3", KEY_F1 + 0x200},
+    {"F4", KEY_F1 + 0x300},  {"F5", KEY_F1 + 0x400}, {"F6", KEY_F1 + 0x500},
+    {"F7", KEY_F1 + 0x600},  {"F8", KEY_F1 + 0x700}, {"F9", KEY_F1 + 0x800},
+    {"F10", KEY_F1 + 0x900},
+};
+
+constexpr const char* KEY_HELP =
+    "a key is a character, Esc, Enter, Backspace, Tab, Left, Right, Up, Down, Home, End, Insert, "
+    "Delete, PageUp, PageDown, Space, F1 to F10, or a key word such as 0x011B";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+// Splits at blanks.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string Trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && IsBlank(s[a])) ++a;
+  while (b > a && IsBlank(s[b - 1])) --b;
+  return s.substr(a, b - a);
+}
+
+// A whole decimal number within [min, max].
+bool ReadInteger(const std::string& word, int64_t min, int64_t max, int64_t& out) {
+  int64_t value = 0;
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+// The words after the command, with a trailing comment left out. `key #` names the key.
+std::vector<std::string> Arguments(const std::vector<std::string>& words, bool first_literal) {
+  std::vector<std::string> args;
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (words[i][0] == '#' && !(first_literal && i == 1)) break;
+    args.push_back(words[i]);
+  }
+  return args;
+}
+
+// One line into a command; false with the message (without its "script:LINE: ").
+bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& message) {
+  const std::vector<std::string> words = Words(line);
+  const std::string& name = words[0];
+  auto is = [&](const char* n) { return strcasecmp(name.c_str(), n) == 0; };
+  const std::vector<std::string> args = Arguments(words, is("key"));
+  auto want = [&](size_t count, const char* usage) {
+    if (args.size() < count) {
+      message = std::string("usage: ") + usage;
+      return false;
+    }
+    if (args.size() > count) {
+      message = "unexpected " + Quoted(args[count]) + " after " + name + "; usage: " + usage;
+      return false;
+    }
+    return true;
+  };
+  // The rest of the line after the command word and one blank, as written.
+  auto rest = [&]() {
+    const size_t at = line.find_first_not_of(" \t");
+    const size_t after = at + name.size();
+    return after < line.size() ? line.substr(after + 1) : std::string();
+  };
+
+  if (is("touch")) {
+    command.op = SCRIPT_OP::TOUCH;
+    if (!want(2, "touch X Y")) return false;
+    int64_t v[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      if (!ReadInteger(args[i], INT16_MIN, INT16_MAX, v[i])) {
+        message = Quoted(args[i]) + " is not a coordinate (a whole number from -32768 to 32767)";
+        return false;
+      }
+    }
+    command.x = static_cast<int16_t>(v[0]);
+    command.y = static_cast<int16_t>(v[1]);
+    return true;
+  }
+  if (is("lift") || is("quit")) {
+    command.op = is("lift") ? SCRIPT_OP::LIFT : SCRIPT_OP::QUIT;
+    return want(0, is("lift") ? "lift" : "quit");
+  }
+  if (is("key")) {
+    command.op = SCRIPT_OP::KEY;
+    if (!want(1, "key NAME")) return false;
+    if (!ParseKeyName(args[0], command.key, command.shift)) {
+      message = Quoted(args[0]) + " is not a key: " + KEY_HELP;
+      return false;
+    }
+    return true;
+  }
+  if (is("wait")) {
+    command.op = SCRIPT_OP::WAIT;
+    if (!want(1, "wait TICKS")) return false;
+    int64_t ticks = 0;
+    if (!ReadInteger(args[0], 0, INT32_MAX, ticks)) {
+      message = Quoted(args[0]) + " is not a number of ticks (a whole number from 0 to " +
+                std::to_string(INT32_MAX) + ")";
+      return false;
+    }
+    command.ticks = static_cast<int32_t>(ticks);
+    return true;
+  }
+  if (is("type")) {
+    command.op = SCRIPT_OP::TYPE;
+    command.text = rest();
+    if (command.text.empty()) {
+      message = "usage: type TEXT";
+      return false;
+    }
+    for (char c : command.text) {
+      if (!KeyWordForChar(c)) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+        message = std::string("no key types the character ") + hex;
+        return false;
+      }
+    }
+    return true;
+  }
+  if (is("shot") || is("dump")) {
+    command.op = is("shot") ? SCRIPT_OP::SHOT : SCRIPT_OP::DUMP;
+    command.text = Trim(rest());
+    if (command.text.empty()) {
+      message = std::string("usage: ") + (is("shot") ? "shot FILE" : "dump FILE");
+      return false;
+    }
+    return true;
+  }
+  message = "unknown command " + Quoted(name) +
+            "; the commands are touch, lift, key, type, wait, shot, dump and quit";
+  return false;
+}
+
+}  // namespace
+
+uint16_t ShiftForChar(char ch) {
+  static constexpr char SHIFTED[] = "~!@#$%^&*()_+{}|:\"<>?";
+  if (ch >= 'A' && ch <= 'Z') return SHIFT_LEFT;
+  if (ch != '\0' && std::strchr(SHIFTED, ch)) return SHIFT_LEFT;
+  return 0;
+}
+
+bool ParseKeyName(const std::string& name, uint16_t& key, uint16_t& shift) {
+  shift = 0;
+  if (name.size() == 1) {
+    key = KeyWordForChar(name[0]);
+    shift = ShiftForChar(name[0]);
+    return key != 0;
+  }
+  for (const KEY_NAME& k : KEY_NAMES) {
+    if (strcasecmp(name.c_str(), k.name) == 0) {
+      key = k.key;
+      return true;
+    }
+  }
+  if (name.size() > 2 && name.size() <= 6 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
+    unsigned value = 0;
+    const char* end = name.data() + name.size();
+    const auto [ptr, ec] = std::from_chars(name.data() + 2, end, value, 16);
+    if (ec == std::errc() && ptr == end && value != 0 && value <= 0xFFFF) {
+      key = static_cast<uint16_t>(value);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string KeyName(uint16_t key) {
+  for (const KEY_NAME& k : KEY_NAMES)
+    if (k.key == key) return k.name;
+  const char ch = static_cast<char>(key & 0xFF);
+  if (ch > ' ' && ch < 0x7F && KeyWordForChar(ch) == key) return std::string(1, ch);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%04X", key);
+  return hex;
+}
+
+bool ParseScript(const std::string& text, std::vector<SCRIPT_COMMAND>& commands,
+                 std::string& error) {
+  commands.clear();
+  size_t start = 0;
+  for (int32_t line_number = 1; start <= text.size(); ++line_number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+
+    SCRIPT_COMMAND command;
+    command.line = line_number;
+    std::string message;
+    if (!ParseLine(line, command, message)) {
+      error = "script:" + std::to_string(line_number) + ": " + message;
+      commands.clear();
+      return false;
+    }
+    commands.push_back(std::move(command));
+  }
+  return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<SCRIPT_COMMAND>& commands,
+                std::string& error) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = "script: cannot read " + Quoted(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string text;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int saved = errno;
+  std::fclose(file);
+  if (failed) {
+    error = "script: cannot read " + Quoted(path) + ": " + std::strerror(saved);
+    return false;
+  }
+  return ParseScript(text, commands, error);
+}
+
+bool WriteDumpFile(const std::string& path) {
+  const std::string text = DumpWindowStack();
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int error = errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    // A dump cut short is worse than none.
+    std::remove(path.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
+// ---- SCRIPT_RUNNER -------------------------------------------------------------------------
+
+SCRIPT_RUNNER::SCRIPT_RUNNER(std::vector<SCRIPT_COMMAND> list, std::string shot, std::string dump)
+    : commands(std::move(list)), shot_file(std::move(shot)), dump_file(std::move(dump)) {}
+
+SCRIPT_RUNNER::~SCRIPT_RUNNER() {
+  Uninstall();
+}
+
+void SCRIPT_RUNNER::Install() {
+  if (installed) return;
+  if (active) active->Uninstall();
+  previous_pump = host_pump_hook;
+  previous_idle = host_idle_hook;
+  host_pump_hook = &SCRIPT_RUNNER::PumpHook;
+  host_idle_hook = &SCRIPT_RUNNER::IdleHook;
+  active = this;
+  installed = true;
+}
+
+void SCRIPT_RUNNER::Uninstall() {
+  if (!installed) return;
+  if (host_pump_hook == &SCRIPT_RUNNER::PumpHook) host_pump_hook = previous_pump;
+  if (host_idle_hook == &SCRIPT_RUNNER::IdleHook) host_idle_hook = previous_idle;
+  if (active == this) active = nullptr;
+  if (shift_held) KeySetShiftState(0);
+  shift_held = false;
+  installed = false;
+}
+
+void SCRIPT_RUNNER::IdleHook(int32_t) {
+  if (active) active->OnIdle();
+}
+
+void SCRIPT_RUNNER::PumpHook() {
+  if (active) active->OnPump();
+}
+
+// The loop found nothing to do: whatever the last step started has run its course.
+void SCRIPT_RUNNER::OnIdle() {
+  // The backend still takes in its own events and presents (a window shows the replay).
+  if (previous_pump) previous_pump();
+  Advance(false);
+}
+
+// At the start of every pass. With a finger down the touch device reports a hold on every poll,
+// so the loop never goes idle; it has settled once a pass starts with nothing queued but holds.
+// Two passes at least: the first one after a step lets the devices read what the step fed.
+void SCRIPT_RUNNER::OnPump() {
+  if (previous_pump) previous_pump();
+  ++passes;
+  if (passes >= BUSY_PASS_LIMIT) {
+    Advance(true);
+    return;
+  }
+  if (passes < 2 || !the_kernel || !HostTouchPanel().Touching()) return;
+  if (KeyBufferCount() > 0 || the_kernel->EventsWaiting(EV_POINTER_HOLD) > 0) return;
+  Advance(true);
+}
+
+void SCRIPT_RUNNER::Advance(bool from_pump) {
+  // A step taken at the start of a pass is read by that same pass.
+  passes = from_pump ? 1 : 0;
+  if (shift_held) {
+    KeySetShiftState(0);
+    shift_held = false;
+  }
+  if (done || !the_kernel) return;
+
+  if (wait_left > 0) {
+    AdvanceClock(!from_pump);
+    return;
+  }
+  // One character at a time, each let through the loop before the next: a text longer than
+  // the key buffer loses nothing, and every key sees the screen its predecessor left.
+  if (typed < typing.size()) {
+    const char ch = typing[typed++];
+    FeedKey(KeyWordForChar(ch), ShiftForChar(ch));
+    return;
+  }
+
+  while (next < commands.size()) {
+    const SCRIPT_COMMAND& c = commands[next++];
+    switch (c.op) {
+      case SCRIPT_OP::TOUCH:
+        HostTouchPanel().Touch(c.x, c.y);
+        Observe(HOST_INPUT_TOUCH, c.x, c.y, 0);
+        return;
+      case SCRIPT_OP::LIFT:
+        if (HostTouchPanel().Touching()) Observe(HOST_INPUT_LIFT, 0, 0, 0);
+        HostTouchPanel().Lift();
+        return;
+      case SCRIPT_OP::KEY:
+        FeedKey(c.key, c.shift);
+        return;
+      case SCRIPT_OP::TYPE:
+        typing = c.text;
+        typed = 0;
+        Advance(from_pump);
+        return;
+      case SCRIPT_OP::WAIT:
+        if (c.ticks == 0) continue;
+        wait_left = c.ticks;
+        AdvanceClock(!from_pump);
+        return;
+      case SCRIPT_OP::SHOT:
+        if (!kit_surface || !WriteSurfacePng(*kit_surface, c.text.c_str())) {
+          Fail(c.line, "cannot write the screenshot " + Quoted(c.text) + ": " +
+                           (kit_surface ? std::strerror(errno) : "no screen"));
+          return;
+        }
+        continue;
+      case SCRIPT_OP::DUMP:
+        if (!WriteDumpFile(c.text)) {
+          Fail(c.line, "cannot write the dump " + Quoted(c.text) + ": " + std::strerror(errno));
+          return;
+        }
+        continue;
+      case SCRIPT_OP::QUIT:
+        done = true;
+        PostQuit();
+        return;
+    }
+  }
+
+  // The end of the script: as if `quit` were its last line, with the files written first.
+  done = true;
+  if (!Finish()) status = 2;
+  PostQuit();
+}
+
+void SCRIPT_RUNNER::FeedKey(uint16_t key, uint16_t shift) {
+  KeySetShiftState(shift);
+  shift_held = shift != 0;
+  // The buffer is empty after the loop settled unless nothing reads it (no keyboard device);
+  // then the key has nowhere to go anyway.
+  if (KeyBufferPut(key)) Observe(HOST_INPUT_KEY, 0, 0, key);
+}
+
+void SCRIPT_RUNNER::AdvanceClock(bool may_skip) {
+  int64_t step = 1;
+  if (may_skip && wait_left > 1) step = std::min<int64_t>(wait_left, QuietTicks());
+  HostAdvanceTicks(static_cast<int32_t>(step));
+  wait_left -= step;
+}
+
+// Ticks that can pass at once with the same outcome as passing them one by one: none of the
+// loop's timed work (caret, blinkers, devices waiting for idleness, timers) falls due before,
+// and midnight is never stepped over. A device whose timing is not known here allows one tick.
+int32_t SCRIPT_RUNNER::QuietTicks() const {
+  KERNEL& k = *the_kernel;
+  const int32_t now = HostTicks();
+  int32_t quiet = std::max<int32_t>(TICKS_PER_DAY - 1 - now, 1);
+  if (k.caret_on) quiet = std::min(quiet, k.last_caret_toggle + k.caret_blink_ticks + 1 - now);
+  if (k.blinkers.Count()) quiet = std::min(quiet, k.last_blink + k.blink_ticks + 1 - now);
+  K_DLLIST<EVENT_DEVICE*>& devices = k.devices;
+  for (int16_t i = 0; i < devices.Count() && quiet > 1; ++i) {
+    EVENT_DEVICE* d = devices.At(i);
+    if (!(d->flags & DF_ENABLED)) continue;
+    if (d->idle_interval) {
+      const int32_t idle = Elapsed(now, k.last_activity);
+      if (idle <= d->idle_interval) {
+        quiet = std::min(quiet, d->idle_interval + 1 - idle);
+        continue;
+      }
+    }
+    if (auto* timer = dynamic_cast<TIMER*>(d)) {
+      quiet = std::min(quiet, timer->TicksUntilDue(now));
+    } else if (auto* touch = dynamic_cast<ELODEV*>(d)) {
+      // Above 0 the touch device reports only what the panel says; at 0 or below a change may
+      // wait for its interval to pass.
+      if (touch->report_interval <= 0) quiet = 1;
+    } else if (auto* saver = dynamic_cast<SCREEN_SAVER*>(d)) {
+      // Waiting, it starts once the idle time is above its timeout; showing, it steps its window
+      // once a pass, and a pass a tick is what the animation is timed by.
+      if (saver->active)
+        quiet = 1;
+      else
+        quiet = std::min(quiet, saver->timeout + 1 - Elapsed(now, saver->idle_since));
+    } else if (!dynamic_cast<KEYBOARD*>(d) && !dynamic_cast<MOUSE_DEVICE*>(d)) {
+      quiet = 1;
+    }
+  }
+  return std::max(quiet, 1);
+}
+
+void SCRIPT_RUNNER::Fail(int32_t line, const std::string& message) {
+  std::fprintf(stderr, "script:%d: %s\n", static_cast<int>(line), message.c_str());
+  status = 2;
+  done = true;
+  PostQuit();
+}
+
+void SCRIPT_RUNNER::PostQuit() {
+  // EV_QUIT does nothing but set the flag; with the queue full the flag is set at once.
+  if (the_kernel && !the_kernel->Post(EV_QUIT, 0)) the_kernel->quit = 1;
+}
+
+void SCRIPT_RUNNER::Observe(int16_t kind, int16_t x, int16_t y, uint16_t key) {
+  if (!host_input_hook) return;
+  HOST_INPUT input;
+  input.kind = kind;
+  input.x = x;
+  input.y = y;
+  input.key = key;
+  input.ticks = HostTicks();
+  host_input_hook(input);
+}
+
+bool SCRIPT_RUNNER::Finish() {
+  if (finished) return status == 0;
+  finished = true;
+  bool ok = true;
+  if (!shot_file.empty() && (!kit_surface || !WriteSurfacePng(*kit_surface, shot_file.c_str()))) {
+    std::fprintf(stderr, "-shot: cannot write %s: %s\n", Quoted(shot_file).c_str(),
+                 kit_surface ? std::strerror(errno) : "no screen");
+    ok = false;
+  }
+  if (!dump_file.empty() && !WriteDumpFile(dump_file)) {
+    std::fprintf(stderr, "-dump: cannot write %s: %s\n", Quoted(dump_file).c_str(),
+                 std::strerror(errno));
+    ok = false;
+  }
+  if (!ok) status = 2;
+  return ok;
+}
+
+}  // namespace qor

@@ -1,0 +1,119 @@
+#pragma once
+// Scripted runs: the program's input read from a script, one command a line, and fed through the
+// same road as live input: touches into the touch panel behind the touch vector, keys into the
+// key buffer. The devices read them from there as they would read a finger or a keyboard, so a
+// script exercises everything from the driver up. Time is the virtual clock's and moves only
+// with `wait`, so the same script always gives the same screens.
+//
+//   touch X Y     finger down at (X, Y), or moved there while down
+//   lift          finger up
+//   key NAME      one key stroke: a character, a name (Esc, Enter, Backspace, Tab, Left, Right,
+//                 Up, Down, Home, End, Insert, Delete, PageUp, PageDown, Space, F1 .. F10) or a
+//                 key word such as 0x011B
+//   type TEXT     one key stroke per character of TEXT (everything after "type ")
+//   wait N        N ticks of virtual time pass while the loop runs
+//   shot FILE     PNG screenshot now
+//   dump FILE     the window stack as text now
+//   quit          post EV_QUIT
+//
+// A line whose first character other than blanks is `#` is a comment; so is whatever follows the
+// arguments of touch, lift, key, wait and quit when it begins with `#`. Command names are read in
+// any case.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+enum class SCRIPT_OP : int16_t { TOUCH, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, QUIT };
+
+struct SCRIPT_COMMAND {
+  SCRIPT_OP op = SCRIPT_OP::QUIT;
+  int32_t line = 0;      // in the script, from 1
+  int16_t x = 0, y = 0;  // touch
+  uint16_t key = 0;      // key: the key word
+  uint16_t shift = 0;    // key: the shift state it is typed with
+  int32_t ticks = 0;     // wait
+  std::string text;      // type: the characters; shot and dump: the file
+};
+
+// Reads a script. False at the first line that cannot be read, with `error` set to
+// "script:LINE: message".
+bool ParseScript(const std::string& text, std::vector<SCRIPT_COMMAND>& commands,
+                 std::string& error);
+// Reads a script file; false with one message in `error` when it cannot be read or parsed.
+bool LoadScript(const std::string& path, std::vector<SCRIPT_COMMAND>& commands, std::string& error);
+
+// A key as the script names it, to its key word and the shift state it is typed with; false
+// when the name is no key.
+bool ParseKeyName(const std::string& name, uint16_t& key, uint16_t& shift);
+// The script's name of a key word: its character, its name, or the word in hex (0x011B).
+std::string KeyName(uint16_t key);
+// The shift state a character is typed with on a US keyboard.
+uint16_t ShiftForChar(char ch);
+
+// Runs a parsed script inside the kernel's loop. Installed, it takes the loop's idle hook and
+// wraps its pump hook; between commands the loop runs until nothing is left to do (it goes idle)
+// or, while a finger stays down, until nothing but that finger's holds is left.
+class SCRIPT_RUNNER {
+ public:
+  // `shot` and `dump`: files written when the script is done ("" for none).
+  SCRIPT_RUNNER(std::vector<SCRIPT_COMMAND> commands, std::string shot, std::string dump);
+  ~SCRIPT_RUNNER();
+  SCRIPT_RUNNER(const SCRIPT_RUNNER&) = delete;
+  SCRIPT_RUNNER& operator=(const SCRIPT_RUNNER&) = delete;
+
+  // Takes over the idle hook and wraps the pump hook; one runner at a time.
+  void Install();
+  // Gives the hooks back as they were.
+  void Uninstall();
+  // Writes the end-of-run screenshot and dump, once; false (with a message on standard error)
+  // when one could not be written.
+  bool Finish();
+  // 0, or 2 once a command failed (the message is on standard error and the run was ended).
+  int16_t Status() const { return status; }
+  // True once every command was fed (or the script ended with quit or a failure).
+  bool Done() const { return done; }
+
+  // A loop that stays busy this many passes after a command is taken as settled, so that a
+  // control that posts on every hold cannot stall a script.
+  static constexpr int32_t BUSY_PASS_LIMIT = 10000;
+
+ private:
+  static void IdleHook(int32_t ticks);
+  static void PumpHook();
+  void OnIdle();
+  void OnPump();
+  // The loop has settled: the next step of the script.
+  void Advance(bool from_pump);
+  void FeedKey(uint16_t key, uint16_t shift);
+  void AdvanceClock(bool may_skip);
+  // Ticks the virtual clock can skip with nothing due in between (at least 1).
+  int32_t QuietTicks() const;
+  void Fail(int32_t line, const std::string& message);
+  void PostQuit();
+  void Observe(int16_t kind, int16_t x, int16_t y, uint16_t key);
+
+  std::vector<SCRIPT_COMMAND> commands;
+  std::string shot_file, dump_file;
+  size_t next = 0;
+  int64_t wait_left = 0;
+  std::string typing;  // what is left of a `type` command
+  size_t typed = 0;
+  bool shift_held = false;
+  int32_t passes = 0;  // loop passes since the last step
+  bool done = false;
+  bool finished = false;
+  int16_t status = 0;
+  bool installed = false;
+  void (*previous_pump)() = nullptr;
+  void (*previous_idle)(int32_t) = nullptr;
+
+  static SCRIPT_RUNNER* active;
+};
+
+// Writes the window stack dump to a file; false with errno set when it cannot.
+bool WriteDumpFile(const std::string& path);
+
+}  // namespace qor

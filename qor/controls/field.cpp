@@ -1,0 +1,626 @@
+#include "qor/controls/field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/window/group.h"
+
+namespace qor {
+
+// Significant digits a double keeps faithfully: more would show the binary representation's
+// noise (0.1 as 0.10000000000000001) in wide fields.
+constexpr int16_t DOUBLE_DIGITS = 15;
+
+// The field that holds the kernel's caret. A group that focuses a touched field does not tell the
+// old focus, so the field taking the caret takes it from the previous holder.
+static FIELD* caret_owner = nullptr;
+
+// ---- text buffer helpers: every edit stays inside the terminated text and its capacity ----
+
+static int16_t Length(const char* t) {
+  return t ? int16_t(std::strlen(t)) : 0;
+}
+
+static void RemoveAt(char* t, int16_t i) {
+  const int16_t n = Length(t);
+  if (i < 0 || i >= n) return;
+  std::memmove(t + i, t + i + 1, size_t(n - i));
+}
+
+static void InsertAt(char* t, int16_t i, char c, int16_t capacity) {
+  const int16_t n = Length(t);
+  if (i < 0 || i > n || n + 1 >= capacity) return;
+  std::memmove(t + i + 1, t + i, size_t(n - i + 1));
+  t[i] = c;
+}
+
+static int16_t LeadingSpaces(const char* t) {
+  int16_t i = 0;
+  while (t[i] == ' ') ++i;
+  return i;
+}
+
+static int16_t IndexOf(const char* t, char c) {
+  const char* p = std::strchr(t, c);
+  return p ? int16_t(p - t) : -1;
+}
+
+// Spaces, then `sign` (may be empty), then `body`, `width` characters in all. The callers have
+// checked that sign and body fit the width, and the width fits the buffer.
+static void RightJustify(char* out, int16_t width, const char* sign, const char* body) {
+  const int16_t ns = Length(sign), nb = Length(body);
+  const int16_t pad = int16_t(width - ns - nb);
+  if (pad < 0 || width > FIELD_MAX_LENGTH) return;
+  std::memset(out, ' ', size_t(pad));
+  std::memcpy(out + pad, sign, size_t(ns));
+  std::memcpy(out + pad + ns, body, size_t(nb));
+  out[width] = 0;
+}
+
+static void Overflow(char* out, int16_t width) {
+  std::memset(out, FIELD_OVERFLOW_CHAR, size_t(width));
+  out[width] = 0;
+}
+
+// ---- number formatting into a FIELD_TEXT_SIZE buffer ----
+
+static void FormatInteger(int32_t v, int16_t width, char* out) {
+  char tmp[32];
+  const int n = std::snprintf(tmp, sizeof tmp, "%*ld", int(width), long(v));
+  if (n < 0 || n > width)
+    Overflow(out, width);
+  else
+    std::memcpy(out, tmp, size_t(n) + 1);
+}
+
+// The double rule with `sig` significant digits: digits and point position, leading "0" before a
+// point that lies before the first digit, trailing zeros stripped (d < 0) or the text cut d
+// places after the point, the sign, spaces in front up to `width`. False when the result is
+// wider than `width`. `pad_integer` lets an integer part longer than the digits end in zeros.
+static bool DoubleText(double v, int16_t width, int16_t d, int16_t sig, bool pad_integer,
+                       char* out) {
+  char sci[48];
+  std::snprintf(sci, sizeof sci, "%.*e", int(sig - 1), std::fabs(v));
+  char digits[DOUBLE_DIGITS + 1];
+  int16_t nd = 0;
+  const char* p = sci;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && nd < sig) digits[nd++] = *p;
+  if (*p != 'e') return false;
+  const int decpt = std::atoi(p + 1) + 1;
+  if (decpt > nd && !pad_integer) return false;
+  if (decpt > 340 || decpt < -340) return false;  // not a finite double
+
+  char work[400];  // room for the leading zeros of the smallest doubles
+  int16_t n = 0;
+  if (decpt <= 0) {
+    work[n++] = '0';
+    work[n++] = '.';
+    for (int i = 0; i < -decpt; ++i) work[n++] = '0';
+    for (int16_t i = 0; i < nd; ++i) work[n++] = digits[i];
+  } else {
+    for (int i = 0; i < decpt; ++i) work[n++] = i < nd ? digits[i] : '0';
+    work[n++] = '.';
+    for (int16_t i = int16_t(decpt); i < nd; ++i) work[n++] = digits[i];
+  }
+  work[n] = 0;
+  if (d < 0) {
+    while (work[n - 1] == '0') --n;  // stops at the point at the latest
+    if (work[n - 1] == '.') --n;
+  } else {
+    const int16_t keep = int16_t(IndexOf(work, '.') + 1 + d);
+    if (keep < n) n = keep;
+  }
+  work[n] = 0;
+  const bool negative = v < 0;
+  const int16_t total = int16_t(n + (negative ? 1 : 0));
+  if (total > width) return false;
+  RightJustify(out, width, negative ? "-" : "", work);
+  return true;
+}
+
+// Fixed decimals keep their column or the number does not fit. A floating number first tries the
+// decimals its text shows, then gives up digits until it fits; what is still too wide shows
+// rounded to a whole number when that fits, else as overflow.
+static void FormatDouble(double v, int16_t width, int16_t d, bool fixed, char* out) {
+  if (!std::isfinite(v)) return Overflow(out, width);
+  const int16_t most = std::min(width, DOUBLE_DIGITS);
+  if (d >= 0 && DoubleText(v, width, d, most, true, out)) return;
+  if (fixed) return Overflow(out, width);
+  for (int16_t sig = most; sig >= 1; --sig)
+    if (DoubleText(v, width, -1, sig, sig == most, out)) return;
+  char tmp[400];
+  std::snprintf(tmp, sizeof tmp, "%.0f", v);
+  const char* whole = std::strcmp(tmp, "-0") == 0 ? "0" : tmp;
+  if (Length(whole) > width) return Overflow(out, width);
+  RightJustify(out, width, "", whole);
+}
+
+// ---- construction ----
+
+FIELD::FIELD(int16_t x, int16_t y, uint16_t scheme_id, char* buffer, int16_t font_number,
+             int16_t field_length, int16_t chars, const char* picture, uint16_t style)
+    : LABEL(x, y, scheme_id, nullptr, font_number, chars, uint16_t(style & ~WF_BLINKING)) {
+  type_id = ID_FIELD;
+  length = std::max<int16_t>(field_length, 0);
+  mask = picture;
+  AdoptBuffer(buffer);
+  column = text_length = Length(text);
+}
+
+FIELD::FIELD(gRECT r, uint16_t scheme_id, char* buffer, int16_t font_number, int16_t field_length,
+             const char* picture, uint16_t style)
+    : LABEL(r, scheme_id, nullptr, font_number, uint16_t(style & ~WF_BLINKING)) {
+  type_id = ID_FIELD;
+  length = std::max<int16_t>(field_length, 0);
+  mask = picture;
+  AdoptBuffer(buffer);
+  column = text_length = Length(text);
+}
+
+FIELD::FIELD(int16_t x, int16_t y, uint16_t scheme_id, int16_t* variable, const char* picture,
+             int16_t font_number, uint16_t style)
+    : LABEL(x, y, scheme_id, nullptr, font_number, 0, uint16_t(style & ~WF_BLINKING)) {
+  mask = picture;
+  NumericSetup(FIELD_INT, variable);
+}
+
+FIELD::FIELD(int16_t x, int16_t y, uint16_t scheme_id, int32_t* variable, const char* picture,
+             int16_t font_number, uint16_t style)
+    : LABEL(x, y, scheme_id, nullptr, font_number, 0, uint16_t(style & ~WF_BLINKING)) {
+  mask = picture;
+  NumericSetup(FIELD_LONG, variable);
+}
+
+FIELD::FIELD(int16_t x, int16_t y, uint16_t scheme_id, double* variable, const char* picture,
+             int16_t font_number, uint16_t style)
+    : LABEL(x, y, scheme_id, nullptr, font_number, 0, uint16_t(style & ~WF_BLINKING)) {
+  mask = picture;
+  NumericSetup(FIELD_DOUBLE, variable);
+}
+
+FIELD::~FIELD() {
+  // The kernel may already be gone here; it keeps no reference to the field, so only our own
+  // record of the caret's holder is cleared.
+  if (caret_owner == this) caret_owner = nullptr;
+  if (flags & OF_OWN_MASK) delete[] mask;
+  mask = nullptr;
+}
+
+char* FIELD::Buffer() const {
+  // Every text a field holds came in writable: its constructors and SetValue take char*, and the
+  // numeric fields and owned copies use buffers the field allocated.
+  return const_cast<char*>(text);
+}
+
+int16_t FIELD::EffectiveLength() const {
+  if (length > 0) return length;
+  if (mask && *mask) return Length(mask);
+  return Length(text);
+}
+
+// A text field with OF_OWN_TEXT edits a copy with room for the whole field, not just the text.
+void FIELD::AdoptBuffer(char* source) {
+  if (!(flags & OF_OWN_TEXT)) {
+    text = source;
+    return;
+  }
+  const size_t capacity = size_t(std::max({length, Length(mask), Length(source)})) + 1;
+  char* copy = new char[capacity]();
+  if (source) std::memcpy(copy, source, std::strlen(source) + 1);
+  FreeText();
+  text = copy;
+}
+
+void FIELD::NumericSetup(int16_t field_kind, void* variable) {
+  kind = field_kind;
+  type_id = field_kind == FIELD_INT    ? ID_FIELD_INT
+            : field_kind == FIELD_LONG ? ID_FIELD_LONG
+                                       : ID_FIELD_DOUBLE;
+  value = variable;
+  // Only the picture's length and the place of its last "." matter.
+  if (mask && *mask) {
+    length = Length(mask);
+  } else {
+    length = field_kind == FIELD_INT    ? FIELD_INT_WIDTH
+             : field_kind == FIELD_LONG ? FIELD_LONG_WIDTH
+                                        : FIELD_DOUBLE_WIDTH;
+  }
+  length = std::min(length, FIELD_MAX_LENGTH);
+  decimals = -1;
+  if (field_kind == FIELD_DOUBLE && mask) {
+    const char* point = std::strrchr(mask, '.');
+    if (point) decimals = int16_t(std::min<size_t>(std::strlen(point + 1), size_t(length - 1)));
+  }
+  FreeText();
+  flags |= OF_OWN_TEXT;
+  text = new char[FIELD_TEXT_SIZE]();
+  FormatNumber();
+  column = text_length = Length(text);
+}
+
+// ---- events ----
+
+int16_t FIELD::HandleEvent(EVENT& event) {
+  if (the_display) the_display->SetFont(font);
+  switch (event.code) {
+    case EV_ATTACH:
+    case EV_SET_RECT:
+      if (length == 0) length = EffectiveLength();
+      // One spare cell for the caret behind the last character.
+      if (width_chars == 0 || width_chars > length) width_chars = int16_t(length + 1);
+      first_shown = 0;
+      LABEL::HandleEvent(event);
+      column = text_length = Length(text);
+      // A group that relays this makes the first such field its focus.
+      return PR_FOCUS;
+    case EV_KEY:
+      HandleKey(event.value, event.x, event.y, event.aux, event.shift);
+      return PR_FOCUS;
+    case EV_POINTER_BUTTON: {
+      if (event.value != 1) return PR_HANDLED;
+      const int16_t cw = the_display ? the_display->char_width : 0;
+      column = cw > 0 ? int16_t((event.x - (rect.left + margin_x)) / cw) : 0;
+      WINDOW_OBJECT::HandleEvent(event);
+      return Focus();
+    }
+    case EV_FOCUS:
+      WINDOW_OBJECT::HandleEvent(event);
+      return Focus();
+    case EV_UNFOCUS:
+    case EV_DEACTIVATE:
+    case EV_DETACH:
+      DropCaret();
+      return WINDOW_OBJECT::HandleEvent(event);
+    case EV_MOVE_BY:
+    case EV_PARENT_MOVED:
+      LABEL::HandleEvent(event);
+      // The window's pixels move by the same amount, so the caret's saved background is still
+      // right.
+      if (has_caret && the_kernel) the_kernel->MoveCaretBy(event.x, event.y);
+      return PR_HANDLED;
+    default:
+      // Fields do not blink; drawing and the rest are the base's.
+      return WINDOW_OBJECT::HandleEvent(event);
+  }
+}
+
+// The first touch puts the caret at the end of the text; later touches put it under the finger.
+int16_t FIELD::Focus() {
+  text_length = Length(text);
+  if (column > text_length || !has_caret) column = text_length;
+  if (column < 0) column = 0;
+  TakeCaret();
+  return PR_FOCUS;
+}
+
+void FIELD::TakeCaret() {
+  if (caret_owner && caret_owner != this) caret_owner->has_caret = 0;
+  caret_owner = this;
+  has_caret = 1;
+  PlaceCaretAtColumn();
+}
+
+void FIELD::DropCaret() {
+  if (!has_caret) return;
+  if (the_kernel) the_kernel->HideCaret();
+  has_caret = 0;
+  if (caret_owner == this) caret_owner = nullptr;
+}
+
+void FIELD::PlaceCaretAtColumn() {
+  if (!has_caret || !the_kernel || !the_display) return;
+  the_display->SetFont(font);
+  the_kernel->PlaceCaret(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y), column);
+}
+
+// ---- drawing ----
+
+void FIELD::Draw() {
+  drawn = 1;
+  if (!the_display || !scheme) return;
+  if (flags & WF_BORDER_LINE) {
+    the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
+    the_display->FrameRect(rect, int16_t(scheme->light), 0);
+  } else if (flags & WF_BORDER_SUNKEN) {
+    the_display->DrawBevel(rect, scheme, 1, 1);
+  } else if (flags & WF_BORDER_RAISED) {
+    the_display->DrawGroove(rect, scheme, 1);
+  }
+  DrawCaption();
+}
+
+void FIELD::DrawCaption() {
+  if (!the_display) return;
+  if (has_caret && the_kernel) the_kernel->HideCaret();
+  // A transparent field takes on its parent's background.
+  const SCHEME* s = ((flags & WF_OPAQUE) || !parent) ? scheme : parent->scheme;
+  if (s) the_display->FillRect(inner, s);
+  the_display->SetColor(0);
+  if (text) {
+    const int16_t shown = std::min(first_shown, Length(text));
+    the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y), text + shown,
+                          font, -1);
+  }
+  PlaceCaretAtColumn();
+}
+
+// ---- values ----
+
+void FIELD::FormatNumber() {
+  char* t = Buffer();
+  if (!t || !value) return;
+  const int16_t w = length > 0 ? length : FIELD_DOUBLE_DEFAULT_WIDTH;
+  switch (kind) {
+    case FIELD_INT:
+      FormatInteger(*static_cast<int16_t*>(value), w, t);
+      break;
+    case FIELD_LONG:
+      FormatInteger(*static_cast<int32_t*>(value), w, t);
+      break;
+    case FIELD_DOUBLE: {
+      // Floating decimals: as many as the text shows now, so that "1." keeps its point while
+      // the user goes on typing.
+      int16_t d = decimals;
+      if (d < 0) {
+        const char* point = std::strrchr(t, '.');
+        d = point ? Length(point + 1) : -1;
+      }
+      FormatDouble(*static_cast<double*>(value), w, d, decimals >= 0, t);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void FIELD::SetValue(void* source, SCHEME* new_scheme) {
+  if (new_scheme) scheme = new_scheme;
+  if (kind == FIELD_TEXT) {
+    if (source) AdoptBuffer(static_cast<char*>(source));
+  } else {
+    if (source) value = source;
+    if (!value) return;
+    FormatNumber();
+  }
+  text_length = Length(text);
+  if (source) column = text_length;
+  column = std::clamp<int16_t>(column, 0, text_length);
+  // Before the field is on the screen there is nowhere to draw.
+  if (drawn == 1) DrawCaption();
+}
+
+void FIELD::SetText(const char* source, SCHEME* new_scheme) {
+  char* t = Buffer();
+  if (!source || !t || (kind != FIELD_TEXT && !value)) return SetValue(nullptr, new_scheme);
+  if (new_scheme) scheme = new_scheme;
+  const int16_t room = kind == FIELD_TEXT ? EffectiveLength() : length;
+  const int16_t n = std::min(Length(source), room);
+  std::memmove(t, source, size_t(n));
+  t[n] = 0;
+  column = text_length = n;
+  if (kind == FIELD_TEXT || !StoreNumber()) SetValue(nullptr, nullptr);
+}
+
+int16_t FIELD::StoreNumber() {
+  char* t = Buffer();
+  const char* number = t + LeadingSpaces(t);
+  switch (kind) {
+    case FIELD_INT: {
+      const long v = std::strtol(number, nullptr, 10);
+      if (v < INT16_MIN || v > INT16_MAX) return 0;
+      *static_cast<int16_t*>(value) = int16_t(v);
+      break;
+    }
+    case FIELD_LONG: {
+      const long long v = std::strtoll(number, nullptr, 10);
+      if (v < INT32_MIN || v > INT32_MAX) return 0;
+      *static_cast<int32_t*>(value) = int32_t(v);
+      break;
+    }
+    case FIELD_DOUBLE:
+      *static_cast<double*>(value) = std::strtod(number, nullptr);
+      break;
+    default:
+      return 0;
+  }
+  if (column < number - t) column = Length(t);
+  SetValue(nullptr, nullptr);
+  return 1;
+}
+
+// ---- keys ----
+
+void FIELD::HandleKey(int16_t key, int16_t scan, int16_t ascii, int16_t upper, int16_t shift) {
+  if (the_display) the_display->SetFont(font);
+  if (kind == FIELD_TEXT)
+    TextKey(key, ascii);
+  else
+    NumericKey(key, ascii);
+}
+
+static bool Printable(int16_t ascii) {
+  return ascii >= 32 && ascii <= 126;
+}
+
+static bool InsertMode() {
+  return the_kernel && the_kernel->caret_style == 1;
+}
+
+void FIELD::TextKey(int16_t key, int16_t ascii) {
+  char* t = Buffer();
+  if (!t) return;
+  const int16_t limit = EffectiveLength();
+  int16_t n = Length(t);
+  text_length = n;
+  column = std::clamp<int16_t>(column, 0, n);
+  if (Printable(ascii)) {
+    if (InsertMode() && n < limit) {
+      InsertAt(t, column, char(ascii), int16_t(limit + 1));
+    } else if (n < limit || column < n) {
+      // Overwrite, or append with a new terminator; a full field at its end ignores typing.
+      if (column == n) t[n + 1] = 0;
+      t[column] = char(ascii);
+    } else {
+      return;
+    }
+    ++column;
+    text_length = Length(t);
+    DrawCaption();
+    return;
+  }
+  if (ascii == 8) {
+    if (column == 0) return;
+    --column;
+    RemoveAt(t, column);
+    text_length = Length(t);
+    DrawCaption();
+    return;
+  }
+  // Extended keys carry no character and are told apart by the whole key word.
+  if (ascii != 0) return;
+  switch (uint16_t(key)) {
+    case KEY_LEFT:
+      if (column > 0) --column;
+      break;
+    case KEY_RIGHT:
+      if (column < n) ++column;
+      break;
+    case KEY_HOME:
+      column = 0;
+      break;
+    case KEY_END:
+      column = n;
+      break;
+    case KEY_INSERT:
+      if (the_kernel) the_kernel->SetCaretStyle(0);
+      return;
+    case KEY_DELETE:
+      if (column < n) {
+        RemoveAt(t, column);
+        text_length = Length(t);
+        DrawCaption();
+      }
+      return;
+    default:
+      return;
+  }
+  PlaceCaretAtColumn();
+}
+
+void FIELD::NumericKey(int16_t key, int16_t ascii) {
+  char* t = Buffer();
+  if (!t || !value) return;
+  const uint16_t word = uint16_t(key);
+  const bool digit = ascii >= '0' && ascii <= '9';
+  const bool point = ascii == '.' && kind == FIELD_DOUBLE && decimals < 0;
+  const bool backspace = ascii == 8;
+  const bool del = ascii == 0 && word == KEY_DELETE;
+  // A number too wide to show cannot be edited digit by digit: editing starts again from zero.
+  if ((digit || point || backspace || del) && std::strchr(t, FIELD_OVERFLOW_CHAR)) {
+    switch (kind) {
+      case FIELD_INT:
+        *static_cast<int16_t*>(value) = 0;
+        break;
+      case FIELD_LONG:
+        *static_cast<int32_t*>(value) = 0;
+        break;
+      default:
+        *static_cast<double*>(value) = 0.0;
+        break;
+    }
+    t[0] = 0;  // no decimals carried over from the overflow text
+    SetValue(nullptr, nullptr);
+    column = text_length;
+  }
+
+  char before[FIELD_TEXT_SIZE];
+  std::memcpy(before, t, size_t(Length(t)) + 1);
+  const int16_t before_column = column;
+  const int16_t n = Length(t);
+  text_length = n;
+  column = std::clamp<int16_t>(column, 0, n);
+  point_pos = decimals >= 0 ? int16_t(length - decimals - 1) : IndexOf(t, '.');
+  const int16_t lead = LeadingSpaces(t);
+  const int16_t used = int16_t(n - lead);
+  const bool insert = InsertMode();
+  // The fixed point keeps its column: it is only ever swapped with the digit before it.
+  const bool fixed_point = decimals >= 0 && point_pos > 0 && point_pos < n && t[point_pos] == '.';
+
+  if (digit || point) {
+    // A caret in the leading spaces types at the front of the number, not into the spaces where
+    // the digit would be cut off from it.
+    if (column < lead) column = lead;
+    const bool calculator = insert ? used < length : column == length;
+    if (calculator) {
+      if (point && point_pos >= 0) {
+        const int16_t old = point_pos;
+        RemoveAt(t, old);
+        if (old >= column) RemoveAt(t, 0);
+      } else {
+        RemoveAt(t, 0);
+      }
+      InsertAt(t, int16_t(column > 0 ? column - 1 : 0), char(ascii), FIELD_TEXT_SIZE);
+      if (fixed_point && column > point_pos && t[point_pos - 1] == '.')
+        std::swap(t[point_pos], t[point_pos - 1]);
+    } else if (column < length && column < n && column != point_pos) {
+      t[column] = char(ascii);
+      if (point && point_pos >= 0) RemoveAt(t, point_pos);
+    }
+    if (!insert && column < length) ++column;
+  } else if (backspace) {
+    if (column > 0) {
+      if (fixed_point && column > point_pos) std::swap(t[point_pos], t[point_pos - 1]);
+      RemoveAt(t, int16_t(column - 1));
+      InsertAt(t, 0, ' ', FIELD_TEXT_SIZE);
+    }
+  } else if (del) {
+    if (column < n) {
+      const bool swapped = fixed_point && column >= point_pos;
+      if (swapped) std::swap(t[point_pos], t[point_pos - 1]);
+      RemoveAt(t, column);
+      InsertAt(t, 0, ' ', FIELD_TEXT_SIZE);
+      // The caret stays in front of the character that followed the deleted one.
+      if (column >= lead && !(swapped && column == point_pos) && column < n) ++column;
+    }
+  } else if (ascii == 0) {
+    switch (word) {
+      case KEY_LEFT:
+        if (column > lead) --column;
+        break;
+      case KEY_RIGHT:
+        if (column < n) ++column;
+        break;
+      case KEY_HOME:
+        column = 0;
+        break;
+      case KEY_END:
+        column = n;
+        break;
+      case KEY_INSERT:
+        if (the_kernel) the_kernel->SetCaretStyle(0);
+        return;
+      default:
+        return;
+    }
+  } else {
+    return;
+  }
+
+  if (std::strcmp(before, t) != 0) {
+    if (StoreNumber()) return;  // stored, formatted again and redrawn with the caret
+    // The number would not fit the variable's type: the key is refused.
+    std::memcpy(t, before, size_t(Length(before)) + 1);
+    column = before_column;
+    text_length = Length(t);
+  }
+  PlaceCaretAtColumn();
+}
+
+}  // namespace qor

@@ -1,0 +1,475 @@
+#include "qor/controls/vlist.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "qor/controls/selector.h"
+#include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
+#include "qor/window/dump.h"
+
+namespace qor {
+
+namespace {
+
+int16_t Clamp16(int32_t v) {
+  return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+}
+
+}  // namespace
+
+VLIST::VLIST(gRECT r, uint16_t scheme_id, uint16_t style, int16_t initial, int16_t height)
+    : GROUP(r) {
+  flags = style;
+  type_id = ID_VLIST;
+  scheme = the_kernel->GetScheme(scheme_id);
+  selected = initial;
+  item_height = height > 0 ? height : the_kernel->control_height;
+  // Rows are counted by dividing by the height: it must be a pixel at least.
+  if (item_height < 1) item_height = 1;
+}
+
+VLIST::~VLIST() {
+  selected_item = nullptr;
+  while (items.First()) {
+    WINDOW_OBJECT* item = items.Current();
+    items.Remove();
+    if (item->flags & OF_AUTO_DELETE) delete item;
+  }
+}
+
+WINDOW_OBJECT* VLIST::ItemAt(int16_t index) {
+  if (index < 0 || index >= items.Count() || !items.Goto(index)) return nullptr;
+  return items.Current();
+}
+
+int16_t VLIST::IndexOf(WINDOW_OBJECT* item) {
+  if (!item) return -1;
+  // Counts are 16-bit, so a plain walk stays short.
+  for (int16_t i = 0; i < items.Count(); ++i)
+    if (ItemAt(i) == item) return i;
+  return -1;
+}
+
+gRECT VLIST::RowRect(int32_t row) const {
+  const int32_t y = int32_t(client.top) + row * item_height;
+  return {client.left, Clamp16(y), client.right, Clamp16(y + item_height)};
+}
+
+int16_t VLIST::VisibleEnd() const {
+  const int32_t end = int32_t(top) + rows + partial;
+  return int16_t(std::min<int32_t>(end, items.Count()));
+}
+
+bool VLIST::Visible(int16_t index) const {
+  return index >= 0 && index >= top && index < VisibleEnd();
+}
+
+void VLIST::PlaceItems(int16_t from, int16_t to) {
+  from = std::max<int16_t>(from, std::max<int16_t>(top, 0));
+  to = std::min(to, VisibleEnd());
+  for (int16_t i = from; i < to; ++i) {
+    WINDOW_OBJECT* item = ItemAt(i);
+    if (!item) break;
+    EVENT place;
+    place.code = EV_SET_RECT;
+    place.rect = RowRect(int32_t(i) - top);
+    item->HandleEvent(place);
+  }
+}
+
+void VLIST::BroadcastRange(uint16_t code) {
+  EVENT range;
+  range.code = code;
+  range.source = this;
+  range.x = top;
+  range.y = items.Count();
+  range.aux = rows;
+  Broadcast(range);
+}
+
+void VLIST::Tell(WINDOW_OBJECT* item, uint16_t code) {
+  if (!item) return;
+  EVENT event;
+  event.code = code;
+  event.source = this;
+  item->HandleEvent(event);
+}
+
+void VLIST::DropSelection() {
+  WINDOW_OBJECT* old = selected_item;
+  const int16_t old_index = selected;
+  selected = -1;
+  selected_item = nullptr;
+  if (!old) return;
+  Tell(old, EV_UNFOCUS);
+  if (shown && ItemAt(old_index) == old && Visible(old_index)) DrawItem(old_index, ITEM_NORMAL);
+}
+
+void VLIST::ScrollArea(const gRECT& area, int16_t dy) {
+  if (the_display) the_display->ScrollRect(area, 0, dy, scheme);
+}
+
+void VLIST::FillArea(const gRECT& area) {
+  if (the_display) the_display->FillRect(area, scheme);
+}
+
+void VLIST::Draw() {
+  shown = 1;
+  GROUP::Draw();
+  for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) DrawItem(i, ITEM_AS_SELECTED);
+}
+
+void VLIST::DrawItem(int16_t index, int16_t mode) {
+  // An item off the screen keeps the rectangle of wherever it was last shown: never paint it.
+  if (!shown || !the_display || !Visible(index)) return;
+  WINDOW_OBJECT* item = ItemAt(index);
+  if (!item) return;
+  const bool partial_row = partial && index == top + rows;
+  if (partial_row && !the_display->PushClipIntersect(partial_rect)) return;
+  const bool selection = index == selected;
+  if (mode == ITEM_HIGHLIGHTED || (mode == ITEM_AS_SELECTED && selection)) {
+    // A solid bar in the text colour; the item draws its contents reversed over it.
+    the_display->SetPen(PATTERN_SOLID, int16_t(scheme->text), 0, nullptr);
+    the_display->FillRect(item->rect, nullptr);
+  } else if (mode == ITEM_NORMAL || mode == ITEM_AS_SELECTED) {
+    the_display->FillRect(item->rect, scheme);
+  }
+  item->Draw();
+  if (partial_row) the_display->PopClip();
+}
+
+void VLIST::Scroll(int16_t delta) {
+  const int16_t old_top = top;
+  top = Clamp16(int32_t(top) + delta);
+  const int32_t moved = int32_t(top) - old_top;
+  if (moved == 0) return;
+  const bool some_stay = std::abs(moved) < rows + partial;
+  if (shown) {
+    if (some_stay)
+      ScrollArea(client, Clamp16(-moved * item_height));
+    else
+      FillArea(client);
+  }
+  PlaceItems(top, VisibleEnd());
+  if (!shown) return;
+  // Only the rows that came into view are drawn; the others moved with their pixels.
+  int32_t first = top, last = VisibleEnd();
+  if (some_stay) {
+    if (moved < 0)
+      last = std::min<int32_t>(last, int32_t(top) - moved);
+    else
+      first = int32_t(top) + rows - moved;
+  }
+  for (int32_t i = std::max<int32_t>(first, 0); i < last; ++i)
+    DrawItem(int16_t(i), ITEM_AS_SELECTED);
+}
+
+void VLIST::AddItem(WINDOW_OBJECT* item) {
+  if (!item) return;
+  // Indexes are 16-bit: a full list takes no more (the item stays the caller's).
+  if (items.Count() == INT16_MAX || !items.Append(item)) return;
+  item->flags &= uint16_t(~WF_OPAQUE);
+  item->parent = this;
+  item->window = window;
+  const int16_t count = items.Count();
+  const int16_t index = int16_t(count - 1);
+  if (auto_select) {
+    DropSelection();
+    selected = index;
+    selected_item = item;
+    Tell(item, EV_FOCUS);
+  }
+  if (!shown) return;
+  if (auto_select && count > int32_t(top) + rows) {
+    Scroll(Clamp16(int32_t(count) - (int32_t(top) + rows)));
+  } else if (Visible(index)) {
+    PlaceItems(index, count);
+    DrawItem(index, ITEM_AS_SELECTED);
+  }
+  BroadcastRange(EV_RANGE_V_DRAW);
+}
+
+void VLIST::InsertItem(WINDOW_OBJECT* item) {
+  if (!item) return;
+  item->flags &= uint16_t(~WF_OPAQUE);
+  if (selected < 0 || selected >= items.Count() - 1) {
+    AddItem(item);
+    return;
+  }
+  const int16_t after = selected;
+  if (items.Count() == INT16_MAX || !items.Goto(after) || !items.InsertAfter(item)) return;
+  // The old selection keeps its index: the new item went in below it.
+  WINDOW_OBJECT* old = selected_item;
+  selected = -1;
+  selected_item = nullptr;
+  if (old) {
+    Tell(old, EV_UNFOCUS);
+    if (shown && Visible(after)) DrawItem(after, ITEM_NORMAL);
+  }
+  const int16_t index = int16_t(after + 1);
+  selected = index;
+  selected_item = item;
+  Tell(item, EV_FOCUS);
+
+  if (shown) {
+    if (index >= top && index < int32_t(top) + rows) {
+      // Everything from the new row down moves one row lower to make room.
+      gRECT below = client;
+      below.top = RowRect(int32_t(index) - top).top;
+      ScrollArea(below, item_height);
+      PlaceItems(index, VisibleEnd());
+    } else if (Visible(index)) {
+      PlaceItems(index, int16_t(index + 1));
+    }
+    if (Visible(index)) DrawItem(index, ITEM_AS_SELECTED);
+    if (auto_select && index >= int32_t(top) + rows)
+      Scroll(Clamp16(int32_t(index) - (int32_t(top) + rows) + 1));
+  }
+  BroadcastRange(EV_RANGE_V_DRAW);
+}
+
+void VLIST::RemoveItem(WINDOW_OBJECT* item) {
+  if (!item || items.Count() == 0) return;
+  const int16_t b = IndexOf(item);
+  if (b < 0) return;
+  const int16_t count_before = items.Count();
+  const bool was_selection = b == selected;
+  if (was_selection) {
+    Tell(item, EV_UNFOCUS);
+    if (count_before < 2)
+      selected = -1;
+    else if (b == count_before - 1)
+      selected = int16_t(selected - 1);
+    selected_item = nullptr;
+  }
+  const bool was_visible = Visible(b);
+  const int32_t r = int32_t(b) - top;
+  if (items.Goto(b)) items.Remove();
+  if (item->flags & OF_AUTO_DELETE) delete item;
+  if (b < selected) selected = int16_t(selected - 1);
+  const int16_t count = items.Count();
+
+  if (was_visible) {
+    if (shown) {
+      if (top > 0) {
+        // The rows above pull down to close the gap.
+        gRECT above = client;
+        above.bottom = std::min(RowRect(r).bottom, client.bottom);
+        ScrollArea(above, item_height);
+        top = int16_t(top - 1);
+        PlaceItems(top, b);
+        DrawItem(top, ITEM_AS_SELECTED);
+      } else if (b < count) {
+        // The rows below move up.
+        if (r + 1 < rows) {
+          gRECT below = client;
+          below.top = RowRect(r).top;
+          ScrollArea(below, int16_t(-item_height));
+        }
+        PlaceItems(b, VisibleEnd());
+        for (int16_t i = std::max<int16_t>(b, int16_t(top + rows - 1)); i < VisibleEnd(); ++i)
+          DrawItem(i, ITEM_AS_SELECTED);
+      } else {
+        FillArea(r == rows ? partial_rect : RowRect(r));
+      }
+    }
+  } else if (b < top) {
+    // Everything shown moved up one index: the same items stay on the same rows.
+    top = int16_t(top - 1);
+  }
+  if (shown) BroadcastRange(EV_RANGE_V_DRAW);
+
+  if (selected >= 0 && selected < count) {
+    selected_item = ItemAt(selected);
+    // Only a new selection is told so: an item that stays selected is left alone.
+    if (was_selection) Tell(selected_item, EV_FOCUS);
+    if (shown && Visible(selected)) DrawItem(selected, ITEM_AS_SELECTED);
+  } else {
+    selected = -1;
+    selected_item = nullptr;
+  }
+}
+
+void VLIST::SelectItem(WINDOW_OBJECT* item) {
+  if (items.Count() == 0 || item == selected_item) return;
+  DropSelection();
+  const int16_t index = IndexOf(item);
+  if (index < 0) return;
+  selected = index;
+  selected_item = item;
+  Tell(item, EV_FOCUS);
+  if (shown && Visible(index)) DrawItem(index, ITEM_AS_SELECTED);
+}
+
+void VLIST::SelectIndex(int16_t index) {
+  if (items.Count() == 0 || (index == selected && selected_item)) return;
+  DropSelection();
+  WINDOW_OBJECT* item = ItemAt(index);
+  if (!item) return;
+  selected = index;
+  selected_item = item;
+  Tell(item, EV_FOCUS);
+  if (shown && Visible(index)) DrawItem(index, ITEM_AS_SELECTED);
+}
+
+void VLIST::Clear() {
+  selected_item = nullptr;
+  while (items.First()) {
+    WINDOW_OBJECT* item = items.Current();
+    items.Remove();
+    if (item->flags & OF_AUTO_DELETE) delete item;
+  }
+  top = 0;
+  selected = -1;
+  if (shown) FillArea(client);
+  BroadcastRange(shown ? EV_RANGE_V_DRAW : EV_RANGE_V);
+}
+
+int16_t VLIST::IsShown(int16_t index, int16_t redraw) {
+  if (!Visible(index)) return 0;
+  if (redraw) DrawItem(index, ITEM_AS_SELECTED);
+  return 1;
+}
+
+void VLIST::PointerPress(EVENT& event) {
+  if (!client.Contains(event.x, event.y) || event.value != 1) return;
+  for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) {
+    WINDOW_OBJECT* item = ItemAt(i);
+    if (!item || !item->HitTest(event.x, event.y)) continue;
+    Tell(item, EV_FOCUS);
+    EVENT press = event;
+    item->HandleEvent(press);
+    // The item's handlers may have changed the list; find it again (or give up if it left).
+    int16_t index = ItemAt(i) == item ? i : IndexOf(item);
+    if (index < 0) return;
+    if (index != selected || item != selected_item) {
+      DrawItem(index, ITEM_HIGHLIGHTED);
+      WINDOW_OBJECT* old = selected_item;
+      const int16_t old_index = selected;
+      if (old) {
+        Tell(old, EV_UNFOCUS);
+        if (ItemAt(old_index) == old && Visible(old_index)) DrawItem(old_index, ITEM_NORMAL);
+      }
+      selected_item = item;
+      selected = index;
+      click_count = 0;
+    }
+    // The kernel's repeat interval doubles as the list's double-click interval.
+    if (click_count == 0)
+      click_count = 1;
+    else if (click_count == 1 &&
+             Elapsed(the_kernel->now, last_click_ticks) < the_kernel->repeat_ticks)
+      click_count = 2;
+
+    EVENT notice;
+    notice.target_id = ID_KERNEL;
+    notice.code = EV_ITEM_SELECTED;
+    notice.source = this;
+    notice.value = click_count;
+    notice.x = index;
+    // The event record carries any object in its window field; the receiver knows it is an item.
+    notice.window = reinterpret_cast<WINDOW*>(item);
+    notice.rect = gRECT::Intersect(item->rect, client);
+    if ((flags & SEL_TO_PARENT) && parent)
+      parent->HandleEvent(notice);
+    else
+      the_kernel->PostEvent(notice);
+    return;
+  }
+}
+
+int16_t VLIST::HandleEvent(EVENT& event) {
+  switch (event.code) {
+    case EV_ATTACH:
+    case EV_SET_RECT: {
+      // The group's reaction sets the client area; a docked bar takes its strip now.
+      GROUP::HandleEvent(event);
+      const int16_t height = client.Height();
+      rows = height > 0 ? int16_t(height / item_height) : int16_t(0);
+      partial = height > int32_t(rows) * item_height ? 1 : 0;
+      if (partial) partial_rect = {client.left, RowRect(rows).top, client.right, client.bottom};
+      top = 0;
+      // Items added before the list had a window take it now, as children do when attached.
+      for (int16_t i = 0; i < items.Count(); ++i) {
+        WINDOW_OBJECT* item = ItemAt(i);
+        if (item && !item->window) item->window = window;
+      }
+      if (selected == -1 && items.Count()) selected = 0;
+      selected_item = ItemAt(selected);
+      if (selected_item && int32_t(top) + rows < selected) top = selected;
+      PlaceItems(top, VisibleEnd());
+      BroadcastRange(EV_RANGE_V);
+      if (selected_item)
+        Tell(selected_item, EV_ITEM_SELECTED);
+      else
+        selected = -1;
+      click_count = 0;
+      last_click_ticks = the_kernel->now;
+      return PR_HANDLED;
+    }
+    case EV_MOVE_BY:
+    case EV_PARENT_MOVED:
+      GROUP::HandleEvent(event);
+      partial_rect.Offset(event.x, event.y);
+      for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) {
+        EVENT copy = event;
+        if (WINDOW_OBJECT* item = ItemAt(i)) item->HandleEvent(copy);
+      }
+      return 1;
+    case EV_REDRAW:
+      GROUP::HandleEvent(event);
+      if (event.rect.Overlaps(client))
+        for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i)
+          DrawItem(i, ITEM_AS_SELECTED);
+      return 1;
+    case EV_DETACH:
+      // A closed list paints nothing until it is drawn again.
+      shown = 0;
+      return GROUP::HandleEvent(event);
+    case EV_FLAGS_CHANGED:
+    case EV_SET_FLAGS_WORD:
+      for (int16_t i = 0; i < items.Count(); ++i) {
+        EVENT copy = event;
+        if (WINDOW_OBJECT* item = ItemAt(i)) item->HandleEvent(copy);
+      }
+      for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i)
+        DrawItem(i, ITEM_AS_SELECTED);
+      return 1;
+    case EV_SCROLL_HOME:
+      if (top != 0) Scroll(Clamp16(-int32_t(top)));
+      return 1;
+    case EV_SCROLL_END:
+      if (items.Count() > int32_t(top) + rows)
+        Scroll(Clamp16(int32_t(items.Count()) - (int32_t(top) + rows)));
+      return 1;
+    case EV_SCROLL_V:
+      if (event.value != 0) Scroll(event.value);
+      return 1;
+    case EV_POINTER_BUTTON: {
+      // The touch screen reports a finger that slides while down as presses at the new point.
+      // Such a slide is not a further press: it must not count as a double press.
+      const bool slide = event.value > 0 && pointer_down;
+      pointer_down = event.value > 0;
+      if (capture) {
+        // A child (the scroll bar) holds the pointer.
+        const int16_t result = GROUP::HandleEvent(event);
+        click_count = 0;
+        last_click_ticks = the_kernel->now;
+        return result;
+      }
+      if (!slide) PointerPress(event);
+      last_click_ticks = the_kernel->now;
+      return PR_HANDLED;
+    }
+    default:
+      return GROUP::HandleEvent(event);
+  }
+}
+
+void VLIST::DumpChildren(std::string& out, int16_t depth) {
+  GROUP::DumpChildren(out, depth);
+  for (int16_t i = 0; i < items.Count(); ++i) DumpObject(out, ItemAt(i), depth);
+}
+
+}  // namespace qor

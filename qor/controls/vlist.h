@@ -1,0 +1,96 @@
+#pragma once
+// VLIST: an ordered collection of window objects ("items") shown as rows of equal height inside
+// a group. It scrolls them by whole rows, keeps one item selected and highlighted, and tells its
+// parent when an item is pressed, with a click count of 1 or 2.
+//
+// The items are not the group's children: the list keeps them in its own list, gives each the
+// rectangle of its row, paints the row backgrounds and draws the items over them, and forwards
+// pointer presses to them. The group's children stay free for decorations, chiefly a docked
+// SCROLL_BAR, which the list keeps informed of its range and which scrolls the list.
+//
+// Only the items on screen are ever touched by a scroll, so its cost does not grow with the
+// number of items. Indexes and counts are 16-bit: a list holds at most 32,767 items.
+
+#include <cstdint>
+#include <string>
+
+#include "qor/core/dllist.h"
+#include "qor/window/group.h"
+
+namespace qor {
+
+// Modes of DrawItem.
+constexpr int16_t ITEM_NORMAL = 0;
+constexpr int16_t ITEM_HIGHLIGHTED = 1;
+constexpr int16_t ITEM_AS_SELECTED = 2;  // highlighted when it is the selection
+
+class VLIST : public GROUP {
+ public:
+  // `selected` -1 for none; `item_height` 0 takes the kernel's control_height. SEL_TO_PARENT in
+  // the style hands EV_ITEM_SELECTED straight to the parent instead of posting it.
+  VLIST(gRECT rect, uint16_t scheme_id, uint16_t style, int16_t selected, int16_t item_height);
+  // Deletes the auto-delete items, then the group deals with its children.
+  ~VLIST() override;
+  VLIST(const VLIST&) = delete;
+  VLIST& operator=(const VLIST&) = delete;
+
+  int16_t HandleEvent(EVENT& event) override;
+  void Draw() override;
+
+  virtual void DrawItem(int16_t index, int16_t mode);
+  // Moves `top` by delta rows and repaints; `top` is not checked against the item count.
+  virtual void Scroll(int16_t delta);
+  virtual void AddItem(WINDOW_OBJECT* item);
+  // After the selection, which it becomes.
+  virtual void InsertItem(WINDOW_OBJECT* item);
+  // Deletes the item when it has OF_AUTO_DELETE.
+  virtual void RemoveItem(WINDOW_OBJECT* item);
+  virtual void SelectItem(WINDOW_OBJECT* item);
+  virtual void SelectIndex(int16_t index);
+
+  // Removes every item, deleting those with OF_AUTO_DELETE.
+  void Clear();
+  // 1 when the item at `index` is on screen; with redraw 1 it is also repainted.
+  int16_t IsShown(int16_t index, int16_t redraw);
+
+  const char* ClassName() const override { return "VLIST"; }
+  // The docked bar and the other children, then every item.
+  void DumpChildren(std::string& out, int16_t depth) override;
+
+  int16_t item_height = 0;
+  int32_t last_click_ticks = 0;    // the kernel's `now` at the last press on the list
+  gRECT partial_rect{0, 0, 0, 0};  // clip area of the partly visible row
+  K_DLLIST<WINDOW_OBJECT*> items;  // in display order
+  int16_t rows = 0;                // whole rows that fit
+  int16_t top = 0;                 // index of the item in the first row
+  int16_t partial = 0;             // 1 when a partly visible row follows the whole rows
+  int16_t click_count = 0;         // presses counted on the current selection: 0, 1 or 2
+  int16_t pointer_down = 0;        // 1 between a press on the list and its release
+  int16_t selected = -1;           // index of the selection, -1 for none
+  WINDOW_OBJECT* selected_item = nullptr;
+  int16_t shown = 0;        // 1 once drawn; until then changes are not painted
+  int16_t auto_select = 0;  // 1: added and inserted items become the selection, scrolled in
+
+ protected:
+  // The item at `index`, or null outside 0 .. count - 1.
+  WINDOW_OBJECT* ItemAt(int16_t index);
+  // Index of the item, or -1 when it is not in the list.
+  int16_t IndexOf(WINDOW_OBJECT* item);
+  // Row r of the list, for any r (rows below the client area included).
+  gRECT RowRect(int32_t row) const;
+  bool Visible(int16_t index) const;
+  // Last visible index + 1.
+  int16_t VisibleEnd() const;
+  // Gives the visible items from `from` on their row rectangles.
+  void PlaceItems(int16_t from, int16_t to);
+  void BroadcastRange(uint16_t code);
+  void Tell(WINDOW_OBJECT* item, uint16_t code);
+  // The old selection loses it: EV_UNFOCUS, repainted normally when on screen.
+  void DropSelection();
+  void PointerPress(EVENT& event);
+  // Moves the pixels inside `area` vertically, the list's background filling the gap.
+  void ScrollArea(const gRECT& area, int16_t dy);
+  void FillArea(const gRECT& area);
+};
+
+}  // namespace qor

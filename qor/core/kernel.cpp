@@ -1,0 +1,523 @@
+#include "qor/core/kernel.h"
+
+#include <algorithm>
+#include <new>
+
+#include "qor/display/display_device.h"
+#include "qor/platform/host.h"
+#include "qor/window/window.h"
+
+namespace qor {
+
+KERNEL* the_kernel = nullptr;
+DISPLAY_DEVICE* the_display = nullptr;
+
+// The two queues exist once per program; each kernel gives them their capacities.
+static K_CIRQUE<EVENT> event_queue;
+static K_CIRQUE<EVENT> deferred_queue;
+
+// Returned for id 0 and for ids the table does not hold: white, dark grey, light grey, black,
+// black, solid.
+static SCHEME default_scheme = {0, 15, 8, 7, 0, 0, 1};
+
+int32_t Elapsed(int32_t now, int32_t then) {
+  return now >= then ? now - then : now - then + TICKS_PER_DAY;
+}
+
+// The caret and blink timers fire once more than `period` ticks have passed, or when the count
+// went back past midnight.
+static bool TimerFires(int32_t now, int32_t last, int16_t period) {
+  return now - last > period || now < last;
+}
+
+static void Send(EVENT_OBJECT* object, uint16_t code) {
+  EVENT event;
+  event.code = code;
+  object->HandleEvent(event);
+}
+
+KERNEL::KERNEL(uint16_t event_queue_size, uint16_t deferred_queue_size) {
+  id = type_id = ID_KERNEL;
+  now = last_activity = last_caret_toggle = last_blink = HostTicks();
+  the_kernel = this;
+  the_display = nullptr;
+  event_queue.SetCapacity(event_queue_size);
+  deferred_queue.SetCapacity(deferred_queue_size);
+}
+
+KERNEL::~KERNEL() {
+  dragging = 0;
+  drag_window = nullptr;
+  while (WINDOW* top = TopWindow()) {
+    const int16_t before = windows.Count();
+    CloseWindow(top);
+    if (windows.Count() >= before) break;
+  }
+  delete[] caret_save;
+  caret_save = nullptr;
+  caret_save_size = 0;
+  caret_on = caret_drawn = 0;
+  blinkers.Clear();
+  while (devices.Last()) {
+    const int16_t before = devices.Count();
+    RemoveDevice(devices.Current());
+    if (devices.Count() >= before) break;
+  }
+  // The kernel holds the desktop painter as it holds windows and devices.
+  if (desktop && (desktop->flags & OF_AUTO_DELETE)) delete desktop;
+  desktop = nullptr;
+  delete the_display;
+  the_display = nullptr;
+  if (flags & KF_OWNS_SCHEMES) delete[] schemes;
+  schemes = nullptr;
+}
+
+int16_t KERNEL::PostEvent(const EVENT& event) {
+  return event_queue.Put(event);
+}
+
+int16_t KERNEL::Post(uint16_t code, int16_t value, uint16_t target_id) {
+  EVENT event;
+  event.code = code;
+  event.value = value;
+  event.target_id = target_id;
+  return PostEvent(event);
+}
+
+int16_t KERNEL::PostDeferred(const EVENT& event) {
+  return deferred_queue.Put(event);
+}
+
+int16_t KERNEL::TakeDeferred(EVENT& event) {
+  return deferred_queue.Get(event);
+}
+
+uint16_t KERNEL::EventsWaiting(uint16_t except_code) const {
+  const uint16_t count = event_queue.Count();
+  if (!except_code) return count;
+  // The queue has no look-ahead: each event goes round once, which leaves the order as it was.
+  uint16_t other = 0;
+  for (uint16_t i = 0; i < count; ++i) {
+    EVENT event;
+    event_queue.Get(event);
+    if (event.code != except_code) ++other;
+    event_queue.Put(event);
+  }
+  return other;
+}
+
+int16_t KERNEL::Run(WINDOW* modal) {
+  if (modal) {
+    modal->flags |= WF_MODAL;
+    OpenWindow(modal);
+  }
+  now = last_activity = HostTicks();
+  while (!quit) {
+    int16_t active = 0;
+    // The passes end with the one that set quit: a finger held on the touch screen reports on
+    // every poll and so keeps every pass busy, and must not keep the program from ending.
+    while (!quit && Poll(1)) active = 1;
+    EVENT event;
+    const int16_t deferred = deferred_queue.Get(event);
+    if (deferred) Deliver(event, 1);
+    if (modal && TopWindow() != modal) break;
+    // Nothing to do: wait for host input or the next caret or blink deadline instead of
+    // spinning. The wait changes no order: the next pass runs exactly as it would have.
+    if (!active && !deferred && !quit) {
+      const int32_t ticks = IdleTicks();
+      if (ticks > 0) HostIdle(ticks);
+    }
+  }
+  return exit_code;
+}
+
+int32_t KERNEL::IdleTicks() const {
+  int32_t ticks = 1;
+  if (caret_on) ticks = std::min(ticks, last_caret_toggle + caret_blink_ticks + 1 - now);
+  if (blinkers.Count()) ticks = std::min(ticks, last_blink + blink_ticks + 1 - now);
+  return ticks;
+}
+
+// Delivers an event to the devices whose id is its target: all of them, or only the first.
+// Devices are walked by position and found again after each call, since a handler may add or
+// remove devices.
+void KERNEL::Deliver(EVENT& event, int16_t first_only) {
+  for (int16_t i = 0; i < devices.Count(); ++i) {
+    EVENT_DEVICE* device = devices.At(i);
+    if (device->id != event.target_id) continue;
+    EVENT copy = event;
+    device->HandleEvent(copy);
+    if (first_only) return;
+    if (!(i < devices.Count() && devices.At(i) == device)) {
+      if (!devices.Find(device)) {
+        --i;  // it left: the next one took its place
+        continue;
+      }
+      i = devices.Index();
+    }
+  }
+}
+
+int16_t KERNEL::Poll(int16_t dispatch) {
+  HostPump();
+  now = HostTicks();
+  int16_t activity = 0;
+  for (int16_t i = 0; i < devices.Count();) {
+    EVENT_DEVICE* device = devices.At(i);
+    if (!(device->flags & DF_ENABLED) || (!(device->flags & DF_ALWAYS) && busy)) {
+      ++i;
+      continue;
+    }
+    if (device->poll_count < device->poll_divider) {
+      ++device->poll_count;
+      ++i;
+      continue;
+    }
+    if (device->idle_interval && Elapsed(now, last_activity) <= device->idle_interval) {
+      ++i;
+      continue;
+    }
+    device->poll_count = 0;
+    const int16_t result = device->Poll();
+    if (result == POLL_ACTIVITY) activity = 1;
+    if (!(i < devices.Count() && devices.At(i) == device)) {
+      // The device changed the list while polling; a device that removed itself is gone.
+      if (!devices.Find(device)) continue;
+      i = devices.Index();
+    }
+    if (result == POLL_REMOVE) {
+      devices.Goto(i);
+      devices.Remove();
+      if (device->flags & OF_AUTO_DELETE) delete device;
+      continue;  // the device that followed it now sits at i
+    }
+    ++i;
+  }
+  busy = activity;
+  if (activity) last_activity = now;
+
+  EVENT event;
+  if (dispatch && event_queue.Get(event)) {
+    activity = 1;
+    if (event.target_id == ID_KERNEL)
+      HandleEvent(event);
+    else
+      Deliver(event, 0);
+  }
+
+  if (caret_on && TimerFires(now, last_caret_toggle, caret_blink_ticks)) {
+    if (!caret_drawn)
+      DrawCaret();
+    else
+      EraseCaret();
+    last_caret_toggle = now;
+  }
+
+  if (blinkers.Count() && TimerFires(now, last_blink, blink_ticks)) {
+    blink_phase = blink_phase == 1 ? 0 : 1;
+    for (int16_t i = 0; i < blinkers.Count(); ++i) {
+      WINDOW_OBJECT* object = blinkers.At(i);
+      EVENT blink;
+      blink.code = EV_BLINK;
+      blink.value = blink_phase;
+      object->HandleEvent(blink);
+      // A blinker may leave the list from its own handler.
+      if (!(i < blinkers.Count() && blinkers.At(i) == object)) {
+        if (blinkers.Find(object))
+          i = blinkers.Index();
+        else
+          --i;
+      }
+    }
+    last_blink = now;
+  }
+  return activity;
+}
+
+int16_t KERNEL::HandleEvent(EVENT& event) {
+  switch (event.code) {
+    case EV_REDRAW:
+      RedrawArea(&event.rect, nullptr, 1, DEPTH_ALL);
+      return 1;
+    case EV_DRAG_WINDOW:
+      StartDrag(event);
+      return 1;
+    case EV_POINTER_BUTTON:
+    case EV_POINTER_MOVE:
+      if (dragging) {
+        DragStep(event);
+        if (dragging) return 1;  // only the release goes on to the windows
+      }
+      return RoutePointer(event);
+    case EV_POINTER_HOLD:
+      if (dragging) return 1;
+      return RoutePointer(event);
+    case EV_CLOSE_TOP:
+    case EV_CLOSE_ALL:
+    case EV_CLOSE_TO_DEPTH:
+      CloseFromTop(event);
+      return 1;
+    case EV_OPEN_WINDOW:
+      OpenWindowFrom(event.window, &event.rect);
+      return 1;
+    case EV_REPLACE_WINDOW:
+      if (event.window) {
+        WINDOW* old = event.source ? dynamic_cast<WINDOW*>(event.source) : TopWindow();
+        ReplaceWindow(old, event.window, &event.rect);
+      }
+      return 1;
+    case EV_CLOSE_WINDOW:
+      CloseWindow(event.window);
+      return 1;
+    case EV_QUIT:
+      quit = 1;
+      return 1;
+    default:
+      if (WINDOW* top = TopWindow()) return top->HandleEvent(event);
+      return 1;
+  }
+}
+
+// Pointer input reaches exactly one window per event: a modal or grabbing top window keeps it
+// all; otherwise the topmost window under the point gets it, raised first when it is pressed.
+int16_t KERNEL::RoutePointer(EVENT& event) {
+  WINDOW* top = TopWindow();
+  if (!top) return 1;
+  const int16_t on_top = top->HitTest(event.x, event.y);
+  if ((event.value > 0 && on_top) || top->pointer_state == PR_GRAB || (top->flags & WF_MODAL)) {
+    if (top->flags & WF_MODAL) {
+      if (!hover && on_top) {
+        hover = top;
+        EVENT enter;
+        enter.code = EV_POINTER_ENTER;
+        enter.x = event.x;
+        enter.y = event.y;
+        top->HandleEvent(enter);
+      } else if (hover == top && !on_top) {
+        hover = nullptr;
+        Send(top, EV_POINTER_LEAVE);
+      }
+    }
+    return top->HandleEvent(event);
+  }
+  for (int16_t k = int16_t(windows.Count() - 1); k >= 0; --k) {
+    WINDOW* w = windows.At(k);
+    if (!w->HitTest(event.x, event.y)) continue;
+    if (event.code == EV_POINTER_BUTTON && event.value > 0 && w != top) {
+      Send(top, EV_DEACTIVATE);
+      if (!(w->flags & WF_BACKGROUND)) {
+        const int16_t index = IndexOf(w);
+        if (index >= 0) RaiseWindow(index);
+      }
+    }
+    EVENT leave = event;
+    leave.code = EV_POINTER_LEAVE;
+    const int16_t result = w->HandleEvent(event);
+    if (hover != w) {
+      if (hover) hover->HandleEvent(leave);
+      // A window that closed itself while handling the event is no longer a place to be.
+      hover = IndexOf(w) >= 0 ? w : nullptr;
+    }
+    return result;
+  }
+  if (hover) {
+    WINDOW* old = hover;
+    hover = nullptr;
+    EVENT leave = event;
+    leave.code = EV_POINTER_LEAVE;
+    old->HandleEvent(leave);
+  }
+  return 1;
+}
+
+void KERNEL::StartDrag(const EVENT& event) {
+  // Only an open window can be dragged; a drag already under way loses its outline first.
+  if (!event.window || IndexOf(event.window) < 0) return;
+  if (dragging) CancelDrag(drag_window);
+  dragging = 1;
+  drag_window = event.window;
+  drag_x = event.x;
+  drag_y = event.y;
+  drag_rect = event.window->rect;
+  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+}
+
+// Moves an absolute rectangle: all four edges, whatever their sign.
+static void MoveRect(gRECT& r, int32_t dx, int32_t dy) {
+  r.left = int16_t(r.left + dx);
+  r.right = int16_t(r.right + dx);
+  r.top = int16_t(r.top + dy);
+  r.bottom = int16_t(r.bottom + dy);
+}
+
+void KERNEL::DragStep(EVENT& event) {
+  if (event.value == 1) {
+    if (the_display) the_display->DrawFocusFrame(drag_rect, 1);  // XOR: erases the old outline
+    MoveRect(drag_rect, event.x - drag_x, event.y - drag_y);
+    if (drag_rect.left < 0)
+      MoveRect(drag_rect, -drag_rect.left, 0);
+    else if (the_display && drag_rect.right > the_display->screen.right)
+      MoveRect(drag_rect, the_display->screen.right - drag_rect.right, 0);
+    if (drag_rect.top < 0)
+      MoveRect(drag_rect, 0, -drag_rect.top);
+    else if (the_display && drag_rect.bottom > the_display->screen.bottom)
+      MoveRect(drag_rect, 0, the_display->screen.bottom - drag_rect.bottom);
+    if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+    drag_x = event.x;
+    drag_y = event.y;
+    return;
+  }
+  if (event.value != 0) return;
+  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+  WINDOW* w = drag_window;
+  dragging = 0;
+  drag_window = nullptr;
+  if (drag_rect == w->rect) return;
+  const gRECT old = w->rect;
+  drag_x = int16_t(drag_rect.left - old.left);
+  drag_y = int16_t(drag_rect.top - old.top);
+  EVENT move;
+  move.code = EV_MOVE_BY;
+  move.x = drag_x;
+  move.y = drag_y;
+  move.window = w;
+  w->HandleEvent(move);
+  const gRECT moved = w->rect;
+  RecomputeOverlapping(old, &moved);
+  // The window's pixels travel with it; only what it uncovered is painted.
+  if (the_display) the_display->ScrollRect(old, drag_x, drag_y, nullptr);
+  RedrawArea(&old, w, 1, DEPTH_ALL);
+}
+
+// A window that leaves the stack while it is dragged takes the drag with it.
+void KERNEL::CancelDrag(WINDOW* window) {
+  if (!dragging || drag_window != window) return;
+  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+  dragging = 0;
+  drag_window = nullptr;
+}
+
+void KERNEL::SetDisplay(DISPLAY_DEVICE* display) {
+  if (!display || display == the_display) return;
+  delete the_display;
+  the_display = display;
+  zoom_origin.Centre(display->screen, 10, 10);
+}
+
+KERNEL& KERNEL::AddDevice(EVENT_DEVICE* device) {
+  // A device is held once: polling it twice a pass and deleting it twice would both be wrong.
+  if (device && !devices.Find(device)) devices.Append(device);
+  return *this;
+}
+
+void KERNEL::RemoveDevice(EVENT_DEVICE* device) {
+  if (!device || !devices.Find(device)) return;
+  Send(device, EV_DETACH);
+  if (devices.Find(device)) devices.Remove();
+  if (device->flags & OF_AUTO_DELETE) delete device;
+}
+
+void KERNEL::AddBlinker(WINDOW_OBJECT* object) {
+  if (!object || blinkers.Find(object)) return;
+  if (blinkers.Append(object)) object->flags |= WF_BLINKING;
+}
+
+void KERNEL::RemoveBlinker(WINDOW_OBJECT* object) {
+  if (!object || !blinkers.Find(object)) return;
+  EVENT blink;
+  blink.code = EV_BLINK;
+  blink.value = 0;
+  object->HandleEvent(blink);
+  if (blinkers.Find(object)) blinkers.Remove();
+}
+
+SCHEME* KERNEL::GetScheme(uint16_t scheme_id) {
+  if (scheme_id && schemes) {
+    for (SCHEME* s = schemes; s->id; ++s)
+      if (s->id == scheme_id) return s;
+  }
+  return &default_scheme;
+}
+
+EVENT_OBJECT* KERNEL::FindObject(uint16_t object_id) {
+  for (int16_t i = 0; i < windows.Count(); ++i) {
+    if (WINDOW_OBJECT* found = windows.At(i)->FindById(object_id)) return found;
+  }
+  for (int16_t i = 0; i < devices.Count(); ++i) {
+    if (devices.At(i)->id == object_id) return devices.At(i);
+  }
+  return nullptr;
+}
+
+void KERNEL::PlaceCaret(int16_t x, int16_t y, int16_t column) {
+  HideCaret();
+  const int16_t cw = the_display ? the_display->char_width : int16_t(0);
+  const int16_t ch = the_display ? the_display->char_height : int16_t(0);
+  const int16_t top_offset = caret_style == 1 ? int16_t(ch - 4) : int16_t(-1);
+  const int16_t left = int16_t(x + column * cw);
+  caret_rect = {left, int16_t(y + top_offset), int16_t(left + cw), int16_t(y + ch)};
+  ShowCaret();
+}
+
+void KERNEL::ShowCaret() {
+  if (caret_on) return;
+  if (the_display) {
+    const int32_t size = the_display->ImageSize(caret_rect);
+    if (size > 0 && size > caret_save_size) {
+      delete[] caret_save;
+      caret_save = nullptr;
+      caret_save_size = 0;
+      // The buffer's size is kept in 16 bits: a larger image is not saved rather than overrun.
+      if (size <= UINT16_MAX) {
+        caret_save = new (std::nothrow) uint8_t[size_t(size)];
+        if (caret_save) caret_save_size = uint16_t(size);
+      }
+    }
+    if (caret_save) the_display->ReadImage(caret_rect, caret_save);
+  }
+  caret_on = 1;
+  caret_drawn = 0;
+}
+
+void KERNEL::DrawCaret() {
+  if (!caret_on) return;
+  if (the_display) {
+    the_display->SetPen(PATTERN_SOLID, 0, 0, nullptr);
+    the_display->FillRect(caret_rect, nullptr);
+  }
+  caret_drawn = 1;
+}
+
+// Without a saved image the caret still blinks; erasing it then restores nothing.
+void KERNEL::EraseCaret() {
+  if (!caret_on) return;
+  if (caret_save && the_display) the_display->WriteImage(caret_rect, caret_save, RASTER_REPLACE);
+  caret_drawn = 0;
+}
+
+void KERNEL::HideCaret() {
+  if (!caret_on) return;
+  EraseCaret();
+  caret_on = 0;
+  caret_drawn = 0;
+}
+
+void KERNEL::MoveCaretBy(int16_t dx, int16_t dy) {
+  EraseCaret();
+  MoveRect(caret_rect, dx, dy);
+}
+
+int16_t KERNEL::SetCaretStyle(int16_t mode) {
+  if (!(mode == 0 || (mode == 1 && caret_style == 0) || (mode == 2 && caret_style == 1))) return 0;
+  // Switching the style of a hidden caret must not make it appear.
+  const int16_t was_on = caret_on;
+  HideCaret();
+  caret_style = caret_style ? 0 : 1;
+  const int16_t ch = the_display ? the_display->char_height : int16_t(0);
+  caret_rect.top =
+      caret_style == 1 ? int16_t(caret_rect.bottom - 4) : int16_t(caret_rect.bottom - (ch + 1));
+  if (was_on) ShowCaret();
+  return 1;
+}
+
+}  // namespace qor

@@ -1,0 +1,139 @@
+#pragma once
+// KERNEL: runs the program. Owns the two event queues, polls the devices, routes queued events to
+// itself or to devices, routes pointer input through the window stack, drags windows, blinks the
+// text caret and the blinking objects, keeps the library settings and colour schemes, and keeps
+// the stack of overlapping windows with their visible regions.
+
+#include <cstdint>
+
+#include "qor/core/cirque.h"
+#include "qor/core/dllist.h"
+#include "qor/core/event.h"
+#include "qor/core/event_device.h"
+#include "qor/core/event_object.h"
+#include "qor/core/rect.h"
+#include "qor/core/scheme.h"
+
+namespace qor {
+
+class DISPLAY_DEVICE;
+class WINDOW;
+class WINDOW_OBJECT;
+
+constexpr uint16_t KF_OWNS_SCHEMES = 0x4000;
+constexpr int16_t DEPTH_ALL = -1;  // ComputeVisible / RedrawArea: every open window
+
+// The tick difference now - then, across midnight.
+int32_t Elapsed(int32_t now, int32_t then);
+
+class KERNEL : public EVENT_OBJECT {
+ public:
+  KERNEL(uint16_t event_queue_size, uint16_t deferred_queue_size);
+  ~KERNEL() override;
+  KERNEL(const KERNEL&) = delete;
+  KERNEL& operator=(const KERNEL&) = delete;
+
+  int16_t HandleEvent(EVENT& event) override;
+
+  // Queues and loop.
+  int16_t PostEvent(const EVENT& event);
+  int16_t Post(uint16_t code, int16_t value, uint16_t target_id = ID_KERNEL);
+  int16_t PostDeferred(const EVENT& event);
+  // Takes the next event out of the deferred queue (the message behind an EV_TIMER_ADD request);
+  // 0 when it is empty.
+  int16_t TakeDeferred(EVENT& event);
+  // The events waiting in the event queue; with a code given, only those of another code (a
+  // scripted run asks whether anything but holds is left).
+  uint16_t EventsWaiting(uint16_t except_code = 0) const;
+  int16_t Run(WINDOW* modal = nullptr);
+  int16_t Poll(int16_t dispatch);
+
+  // Display, devices, blinkers, schemes, lookup.
+  void SetDisplay(DISPLAY_DEVICE* display);
+  KERNEL& AddDevice(EVENT_DEVICE* device);
+  void RemoveDevice(EVENT_DEVICE* device);
+  void AddBlinker(WINDOW_OBJECT* object);
+  void RemoveBlinker(WINDOW_OBJECT* object);
+  SCHEME* GetScheme(uint16_t scheme_id);
+  EVENT_OBJECT* FindObject(uint16_t object_id);
+
+  // The text caret.
+  void PlaceCaret(int16_t x, int16_t y, int16_t column);
+  void MoveCaretBy(int16_t dx, int16_t dy);
+  void HideCaret();
+  int16_t SetCaretStyle(int16_t mode);
+
+  // The window stack.
+  KERNEL& OpenWindow(WINDOW* window);
+  void OpenWindowFrom(WINDOW* window, const gRECT* zoom);
+  void CloseWindow(WINDOW* window);
+  int16_t PostCloseWindow(WINDOW* window);
+  void ReplaceWindow(WINDOW* old_window, WINDOW* new_window, const gRECT* zoom);
+  void RedrawArea(const gRECT* area, WINDOW* skip, int16_t mode, int16_t depth);
+  void SetDesktop(WINDOW_OBJECT* object);
+  void ComputeVisible(K_DLLIST<gRECT>& list, WINDOW* window, int16_t mode, int16_t depth);
+  void CoveredParts(int16_t index, K_DLLIST<gRECT>& list);
+
+  int16_t busy = 0;
+  int32_t last_activity = 0;
+  WINDOW_OBJECT* desktop = nullptr;
+  int16_t dragging = 0;
+  WINDOW* drag_window = nullptr;
+  gRECT drag_rect{0, 0, 0, 0};
+  int16_t drag_x = 0, drag_y = 0;
+  WINDOW* hover = nullptr;
+  K_DLLIST<WINDOW_OBJECT*> blinkers;
+  int16_t blink_phase = 0;
+  int16_t caret_on = 0;
+  int16_t caret_drawn = 0;
+  gRECT caret_rect{0, 0, 0, 0};
+  uint8_t* caret_save = nullptr;
+  uint16_t caret_save_size = 0;
+  int32_t last_caret_toggle = 0;
+  int32_t last_blink = 0;
+  gRECT zoom_origin{0, 0, 0, 0};
+  int32_t now = 0;
+  int16_t caret_blink_ticks = 5;
+  int16_t blink_ticks = 10;
+  int16_t repeat_ticks = 4;
+  int16_t control_width = 32;
+  int16_t control_height = 32;
+  int16_t exit_code = 0;
+  int16_t frame_width = 5;
+  int16_t bevel_width = 2;
+  int16_t quit = 0;
+  SCHEME* desktop_scheme = nullptr;
+  K_DLLIST<EVENT_DEVICE*> devices;
+  K_DLLIST<WINDOW*> windows;
+  int16_t caret_style = 0;
+  SCHEME* schemes = nullptr;
+
+ private:
+  void ShowCaret();
+  void DrawCaret();
+  void EraseCaret();
+
+  // Dispatch helpers.
+  void Deliver(EVENT& event, int16_t first_only);
+  int16_t RoutePointer(EVENT& event);
+  void StartDrag(const EVENT& event);
+  void DragStep(EVENT& event);
+  void CancelDrag(WINDOW* window);
+  int32_t IdleTicks() const;
+
+  // Window-stack helpers.
+  WINDOW* TopWindow();
+  int16_t IndexOf(WINDOW* window);
+  gRECT Screen() const;
+  void Position(WINDOW* window);
+  void RecomputeOverlapping(const gRECT& a, const gRECT* b);
+  void RaiseWindow(int16_t index);
+  void PaintDesktop(const gRECT& area);
+  void CloseFromTop(const EVENT& event);
+};
+
+// The two library-wide references every part of the library reaches.
+extern KERNEL* the_kernel;
+extern DISPLAY_DEVICE* the_display;
+
+}  // namespace qor

@@ -1,0 +1,42 @@
+#pragma once
+// MOUSE_DEVICE: a pointer device the display keeps out of the way of drawing, and
+// METAGRAPHICS_MOUSE, the mouse read through the kit (fed by the output backend).
+
+#include <cstdint>
+
+#include "qor/core/event_device.h"
+#include "qor/core/rect.h"
+
+namespace qor {
+
+class MOUSE_DEVICE : public EVENT_DEVICE {
+ public:
+  MOUSE_DEVICE();
+  ~MOUSE_DEVICE() override = default;
+
+  // 1 shows the pointer, any other value hides it; also ends a protection rectangle.
+  virtual void ShowPointer(int16_t show) = 0;
+  // Keeps the pointer hidden while it lies inside `rect`, until the next ShowPointer.
+  virtual void ProtectRect(const gRECT& rect) = 0;
+
+  int16_t pointer_shown = 0;
+  int16_t suspended = 0;
+  int16_t last_x = 0, last_y = 0;
+  int16_t last_buttons = 0;
+};
+
+class METAGRAPHICS_MOUSE : public MOUSE_DEVICE {
+ public:
+  explicit METAGRAPHICS_MOUSE(int16_t driver_code);
+  ~METAGRAPHICS_MOUSE() override;
+
+  int16_t HandleEvent(EVENT& event) override;
+  int16_t Poll() override;
+  void ShowPointer(int16_t show) override;
+  void ProtectRect(const gRECT& rect) override;
+
+  int16_t present = 0;
+  int16_t area_protected = 0;
+};
+
+}  // namespace qor

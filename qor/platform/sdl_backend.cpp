@@ -1,0 +1,577 @@
+#include "qor/platform/sdl_backend.h"
+
+#include <strings.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "qor/core/event.h"
+#include "qor/core/kernel.h"
+#include "qor/kit/driver.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/platform/sdl_api.h"
+#include "qor/platform/touch.h"
+
+namespace qor {
+
+namespace {
+
+// The backend the static hooks reach; one window at a time.
+SDL_BACKEND* open_backend = nullptr;
+
+constexpr uint64_t FRAME_MS = 16;  // longest time between two presents while the loop is busy
+
+// Our pointer: an arrow with its hot spot at the tip (top left). 'X' outline, '.' fill, ' ' clear.
+constexpr int POINTER_WIDTH = 11, POINTER_HEIGHT = 17;
+constexpr const char* POINTER_ART[POINTER_HEIGHT] = {
+    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ",
+    "X.....X    ", "X......X   ", "X.......X  ", "X........X ", "X.....XXXXX", "X..X..X    ",
+    "X.X X..X   ", "XX  X..X   ", "X    X..X  ", "     X..X  ", "      XX   ",
+};
+
+int16_t Clamp16(float v, int16_t limit) {
+  return static_cast<int16_t>(std::clamp(std::floor(v), 0.0f, static_cast<float>(limit - 1)));
+}
+
+void Notify(int16_t kind, int16_t x, int16_t y, uint16_t key) {
+  if (!host_input_hook) return;
+  HOST_INPUT input;
+  input.kind = kind;
+  input.x = x;
+  input.y = y;
+  input.key = key;
+  input.ticks = HostTicks();
+  host_input_hook(input);
+}
+
+uint16_t ShiftStateOf(uint16_t mod, uint16_t previous) {
+  uint16_t state = previous & SHIFT_INSERT;  // Insert is a toggle the keys keep, not a modifier
+  if (mod & KMOD_RSHIFT) state |= SHIFT_RIGHT;
+  if (mod & KMOD_LSHIFT) state |= SHIFT_LEFT;
+  if (mod & KMOD_CTRL) state |= SHIFT_CTRL;
+  if (mod & KMOD_ALT) state |= SHIFT_ALT;
+  if (mod & KMOD_SCROLL) state |= SHIFT_SCROLL_LOCK;
+  if (mod & KMOD_NUM) state |= SHIFT_NUM_LOCK;
+  if (mod & KMOD_CAPS) state |= SHIFT_CAPS_LOCK;
+  return state;
+}
+
+}  // namespace
+
+void BuildPaletteTable(uint32_t table[16]) {
+  for (int i = 0; i < 16; ++i) {
+    table[i] = 0xFF000000u | static_cast<uint32_t>(KIT_PALETTE[i][0]) << 16 |
+               static_cast<uint32_t>(KIT_PALETTE[i][1]) << 8 | KIT_PALETTE[i][2];
+  }
+}
+
+namespace {
+
+// One row through the table. Colour indexes are 0 to 15; the mask keeps a stray value inside
+// the table.
+void ConvertRow(const uint8_t* src, uint32_t* out, int width, const uint32_t table[16]) {
+  for (int x = 0; x < width; ++x) out[x] = table[src[x] & 0x0F];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels at a time: with only 16 colours, each byte of the 32-bit pixel is a byte
+// shuffle of the indexes through a 16-byte table, and unpacking interleaves the four bytes
+// into pixels (blue, green, red, alpha in memory order).
+__attribute__((target("ssse3"))) void ConvertRowsSsse3(const uint8_t* src, int src_pitch,
+                                                       uint32_t* out, int out_pitch, int width,
+                                                       int rows, const uint32_t table[16]) {
+  alignas(16) uint8_t channel[4][16];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 4; ++c) channel[c][i] = static_cast<uint8_t>(table[i] >> (8 * c));
+  const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[0]));
+  const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[1]));
+  const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[2]));
+  const __m128i alpha = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[3]));
+  const __m128i low_nibble = _mm_set1_epi8(0x0F);
+  for (int row = 0; row < rows; ++row, src += src_pitch, out += out_pitch) {
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      const __m128i index =
+          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), low_nibble);
+      const __m128i b = _mm_shuffle_epi8(blue, index);
+      const __m128i g = _mm_shuffle_epi8(green, index);
+      const __m128i r = _mm_shuffle_epi8(red, index);
+      const __m128i a = _mm_shuffle_epi8(alpha, index);
+      const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
+      const __m128i ra_low = _mm_unpacklo_epi8(r, a), ra_high = _mm_unpackhi_epi8(r, a);
+      auto* to = reinterpret_cast<__m128i*>(out + x);
+      _mm_storeu_si128(to, _mm_unpacklo_epi16(bg_low, ra_low));
+      _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(bg_low, ra_low));
+      _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bg_high, ra_high));
+      _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bg_high, ra_high));
+    }
+    ConvertRow(src + x, out + x, width - x, table);
+  }
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+}  // namespace
+
+void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uint32_t table[16],
+                       uint32_t* dest, int dest_pitch) {
+  const int16_t left = std::max<int16_t>(box.left, 0);
+  const int16_t top = std::max<int16_t>(box.top, 0);
+  const int16_t right = std::min(box.right, surface.Width());
+  const int16_t bottom = std::min(box.bottom, surface.Height());
+  if (right <= left || bottom <= top) return;
+  const int width = right - left;
+  const uint8_t* src = surface.Row(top) + left;
+  uint32_t* out = dest + static_cast<ptrdiff_t>(top - box.top) * dest_pitch + (left - box.left);
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasSsse3()) {
+    ConvertRowsSsse3(src, surface.Width(), out, dest_pitch, width, bottom - top, table);
+    return;
+  }
+#endif
+  for (int16_t y = top; y < bottom; ++y, src += surface.Width(), out += dest_pitch)
+    ConvertRow(src, out, width, table);
+}
+
+uint8_t PcScanCode(int sdl_scancode, bool& extended) {
+  extended = false;
+  // Letters A..Z in SDL order.
+  static constexpr uint8_t LETTERS[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  // SDL_SCANCODE_1 .. SDL_SCANCODE_SLASH (the top row, Enter .. Space, punctuation).
+  static constexpr uint8_t MAIN[27] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                                       0x0B, 0x1C, 0x01, 0x0E, 0x0F, 0x39, 0x0C, 0x0D, 0x1A,
+                                       0x1B, 0x2B, 0x2B, 0x27, 0x28, 0x29, 0x33, 0x34, 0x35};
+  // SDL_SCANCODE_KP_1 .. SDL_SCANCODE_KP_PERIOD.
+  static constexpr uint8_t KEYPAD[11] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D,
+                                         0x47, 0x48, 0x49, 0x52, 0x53};
+  const int s = sdl_scancode;
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return LETTERS[s - SDL_SCANCODE_A];
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_SLASH) return MAIN[s - SDL_SCANCODE_1];
+  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
+    return static_cast<uint8_t>(0x3B + s - SDL_SCANCODE_F1);
+  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD) return KEYPAD[s - SDL_SCANCODE_KP_1];
+  switch (s) {
+    case SDL_SCANCODE_CAPSLOCK:
+      return 0x3A;
+    case SDL_SCANCODE_F11:
+      return 0x57;
+    case SDL_SCANCODE_F12:
+      return 0x58;
+    case SDL_SCANCODE_SCROLLLOCK:
+      return 0x46;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+      return 0x45;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return 0x37;
+    case SDL_SCANCODE_KP_MINUS:
+      return 0x4A;
+    case SDL_SCANCODE_KP_PLUS:
+      return 0x4E;
+    case SDL_SCANCODE_LCTRL:
+      return 0x1D;
+    case SDL_SCANCODE_LSHIFT:
+      return 0x2A;
+    case SDL_SCANCODE_LALT:
+      return 0x38;
+    case SDL_SCANCODE_RSHIFT:
+      return 0x36;
+    default:
+      break;
+  }
+  extended = true;
+  switch (s) {
+    case SDL_SCANCODE_PRINTSCREEN:
+      return 0x37;
+    case SDL_SCANCODE_INSERT:
+      return 0x52;
+    case SDL_SCANCODE_HOME:
+      return 0x47;
+    case SDL_SCANCODE_PAGEUP:
+      return 0x49;
+    case SDL_SCANCODE_DELETE:
+      return 0x53;
+    case SDL_SCANCODE_END:
+      return 0x4F;
+    case SDL_SCANCODE_PAGEDOWN:
+      return 0x51;
+    case SDL_SCANCODE_RIGHT:
+      return 0x4D;
+    case SDL_SCANCODE_LEFT:
+      return 0x4B;
+    case SDL_SCANCODE_DOWN:
+      return 0x50;
+    case SDL_SCANCODE_UP:
+      return 0x48;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return 0x35;
+    case SDL_SCANCODE_KP_ENTER:
+      return 0x1C;
+    case SDL_SCANCODE_RCTRL:
+      return 0x1D;
+    case SDL_SCANCODE_RALT:
+      return 0x38;
+    default:
+      break;
+  }
+  extended = false;
+  return 0;
+}
+
+bool PointerVisible(const KIT_MOUSE_STATE& mouse) {
+  if (!mouse.shown) return false;
+  if (!mouse.protect_active) return true;
+  const KIT_BOX& p = mouse.protect;
+  return !(mouse.x >= p.left && mouse.x < p.right && mouse.y >= p.top && mouse.y < p.bottom);
+}
+
+bool SdlVideoDriverAccepted(const char* driver, const char* requested) {
+  if (!driver) return false;
+  if (strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0) return true;
+  // SDL_VIDEODRIVER is a comma-separated list, matched without regard to case.
+  const size_t length = std::strlen(driver);
+  for (const char* item = requested; item && *item;) {
+    const char* comma = std::strchr(item, ',');
+    const size_t item_length = comma ? static_cast<size_t>(comma - item) : std::strlen(item);
+    if (item_length == length && strncasecmp(item, driver, length) == 0) return true;
+    item = comma ? comma + 1 : nullptr;
+  }
+  return false;
+}
+
+namespace {
+
+// How often the video system is tried while a display server is named, and the pause between
+// tries. An X server whose last client has just gone (our own probe a moment ago, or the last run
+// of a kiosk's only program) resets and turns connections away for a few milliseconds.
+constexpr int VIDEO_START_TRIES = 5;
+constexpr Uint32 VIDEO_RETRY_MS = 20;
+
+bool DisplayServerNamed() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+void StopVideo(const SDL_API& sdl) {
+  sdl.QuitSubSystem(SDL_INIT_VIDEO);
+  if (sdl.WasInit(0) == 0) sdl.Quit();
+}
+
+// Starts SDL2's video system on a driver that shows the window. Without a display server SDL2
+// settles on its "offscreen" or "dummy" driver, where the program would run unseen and
+// untouchable; those count only when SDL_VIDEODRIVER asks for them.
+bool StartVideo(const SDL_API& sdl) {
+  const int tries = DisplayServerNamed() ? VIDEO_START_TRIES : 1;
+  for (int i = 0; i < tries; ++i) {
+    if (i > 0) sdl.Delay(VIDEO_RETRY_MS);
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+    if (SdlVideoDriverAccepted(sdl.GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")))
+      return true;
+    StopVideo(sdl);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SdlDisplayAvailable() {
+  // The environment first, so that a machine without a display server never loads SDL2.
+  if (!DisplayServerNamed()) return false;
+  const SDL_API* sdl = Sdl();
+  if (!sdl) return false;
+  if (sdl->WasInit(SDL_INIT_VIDEO)) return true;
+  if (!StartVideo(*sdl)) return false;
+  StopVideo(*sdl);
+  return true;
+}
+
+SDL_BACKEND::~SDL_BACKEND() {
+  Close();
+}
+
+int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) {
+  if (!target || window || open_backend) return KIT_ERROR_OPEN;
+  sdl = Sdl();
+  if (!sdl) return KIT_ERROR_LIBRARY;
+  // The backend turns the mouse into touches itself (touch mode), and finger events must not
+  // move the mouse as well.
+  sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!StartVideo(*sdl)) return KIT_ERROR_OPEN;
+  surface = target;
+  const int w = surface->Width(), h = surface->Height();
+
+  SDL_Rect bounds{};
+  int fit = 1;
+  if (sdl->GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w >= w && bounds.h >= h)
+    fit = std::min(bounds.w / w, bounds.h / h);
+  scale = static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
+
+  const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  window = sdl->CreateWindow("QOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
+                             h * scale, flags);
+  if (window) renderer = sdl->CreateRenderer(window, -1, 0);
+  // The renderer scales the surface-sized picture by whole factors only and maps mouse and
+  // finger positions back into surface pixels.
+  if (renderer && (sdl->RenderSetLogicalSize(renderer, w, h) != 0 ||
+                   sdl->RenderSetIntegerScale(renderer, SDL_TRUE) != 0)) {
+    sdl->DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer) {
+    texture =
+        sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    pointer = sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 POINTER_WIDTH, POINTER_HEIGHT);
+  }
+  if (!texture || !pointer) {
+    Close();
+    return KIT_ERROR_OPEN;
+  }
+  uint32_t art[POINTER_WIDTH * POINTER_HEIGHT];
+  for (int y = 0; y < POINTER_HEIGHT; ++y) {
+    for (int x = 0; x < POINTER_WIDTH; ++x) {
+      const char c = POINTER_ART[y][x];
+      art[y * POINTER_WIDTH + x] = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0;
+    }
+  }
+  // Keys are read as keys; text input would only bring up input methods and on-screen
+  // keyboards over the picture.
+  sdl->StopTextInput();
+  sdl->UpdateTexture(pointer, nullptr, art, POINTER_WIDTH * 4);
+  sdl->SetTextureBlendMode(pointer, SDL_BLENDMODE_BLEND);
+  BuildPaletteTable(palette);
+  surface->MarkAllDirty();
+  redraw = true;
+  open_backend = this;
+  return 0;
+}
+
+void SDL_BACKEND::Close() {
+  if (pointer) sdl->DestroyTexture(pointer);
+  if (texture) sdl->DestroyTexture(texture);
+  if (renderer) sdl->DestroyRenderer(renderer);
+  if (window) sdl->DestroyWindow(window);
+  pointer = texture = nullptr;
+  renderer = nullptr;
+  if (window || surface) {
+    window = nullptr;
+    surface = nullptr;
+    StopVideo(*sdl);
+  }
+  if (open_backend == this) open_backend = nullptr;
+}
+
+void SDL_BACKEND::Upload(const KIT_BOX& box) {
+  const SDL_Rect rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (sdl->LockTexture(texture, &rect, &pixels, &pitch) != 0) return;
+  ConvertSurfaceBox(*surface, box, palette, static_cast<uint32_t*>(pixels), pitch / 4);
+  sdl->UnlockTexture(texture);
+}
+
+void SDL_BACKEND::Render() {
+  // The system cursor stands in for ours only while the mouse is a finger: then no pointer
+  // device draws one.
+  const int system_cursor = kit_options.mouse_is_touch ? SDL_ENABLE : SDL_DISABLE;
+  if (sdl->ShowCursor(SDL_QUERY) != system_cursor) sdl->ShowCursor(system_cursor);
+  sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl->RenderClear(renderer);
+  sdl->RenderCopy(renderer, texture, nullptr, nullptr);
+  pointer_drawn = PointerVisible(kit_mouse);
+  pointer_x = kit_mouse.x;
+  pointer_y = kit_mouse.y;
+  if (pointer_drawn) {
+    const SDL_Rect at{pointer_x, pointer_y, POINTER_WIDTH, POINTER_HEIGHT};
+    sdl->RenderCopy(renderer, pointer, nullptr, &at);
+  }
+}
+
+void SDL_BACKEND::Present() {
+  if (!renderer) return;
+  bool changed = redraw;
+  KIT_BOX box;
+  if (surface->TakeDirty(box)) {
+    Upload(box);
+    changed = true;
+  }
+  const bool visible = PointerVisible(kit_mouse);
+  if (visible != pointer_drawn ||
+      (visible && (kit_mouse.x != pointer_x || kit_mouse.y != pointer_y)))
+    changed = true;
+  last_present = sdl->GetTicks64();
+  if (!changed) return;
+  Render();
+  sdl->RenderPresent(renderer);
+  redraw = false;
+}
+
+void SDL_BACKEND::Wait(int ms) {
+  Present();
+  if (ms > 0) sdl->Delay(static_cast<Uint32>(ms));
+}
+
+void SDL_BACKEND::Pump() {
+  if (!renderer) return;
+  SDL_Event event;
+  while (sdl->PollEvent(&event)) HandleEvent(event);
+  if (sdl->GetTicks64() - last_present >= FRAME_MS) Present();
+}
+
+void SDL_BACKEND::Idle(int32_t ticks) {
+  if (!renderer) return;
+  Present();
+  // A tick is 10,000 / 182 ms; in 64 bits so that no tick count overflows.
+  const int64_t ms = std::clamp<int64_t>(static_cast<int64_t>(ticks) * 10000 / 182, 0, 60000);
+  SDL_Event event;
+  if (sdl->WaitEventTimeout(&event, static_cast<int>(ms))) HandleEvent(event);
+}
+
+void SDL_BACKEND::PumpHook() {
+  if (open_backend) open_backend->Pump();
+}
+
+void SDL_BACKEND::IdleHook(int32_t ticks) {
+  if (open_backend) open_backend->Idle(ticks);
+}
+
+bool SDL_BACKEND::ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (!renderer) return false;
+  KIT_BOX box;
+  if (surface->TakeDirty(box)) Upload(box);
+  Render();
+  width = surface->Width() * scale;
+  height = surface->Height() * scale;
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  const SDL_Rect rect{0, 0, width, height};
+  const bool ok = sdl->RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                        width * 4) == 0;
+  redraw = true;  // the picture was drawn but not shown
+  return ok;
+}
+
+void SDL_BACKEND::ToSurface(float wx, float wy, int16_t& x, int16_t& y) const {
+  x = Clamp16(wx, surface->Width());
+  y = Clamp16(wy, surface->Height());
+}
+
+void SDL_BACKEND::TouchAt(int16_t x, int16_t y) {
+  HostTouchPanel().Touch(x, y);
+  Notify(HOST_INPUT_TOUCH, x, y, 0);
+}
+
+void SDL_BACKEND::LiftAt(int16_t x, int16_t y) {
+  HostTouchPanel().Lift();
+  Notify(HOST_INPUT_LIFT, x, y, 0);
+}
+
+void SDL_BACKEND::Key(const SDL_Event& event) {
+  const SDL_Keysym& key = event.key.keysym;
+  uint16_t state = ShiftStateOf(key.mod, KeyShiftState());
+  KeySetShiftState(state);
+  if (event.type != SDL_KEYDOWN) return;
+  bool extended = false;
+  const uint8_t scan = PcScanCode(key.scancode, extended);
+  const uint16_t word = scan ? KeyWordForScan(scan, extended, state) : 0;
+  if (!word) return;
+  if (word == KEY_INSERT && !event.key.repeat) KeySetShiftState(state ^ SHIFT_INSERT);
+  if (KeyBufferPut(word)) Notify(HOST_INPUT_KEY, 0, 0, word);
+}
+
+void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
+  int16_t x = 0, y = 0;
+  switch (event.type) {
+    case SDL_QUIT:
+      if (the_kernel) the_kernel->Post(EV_QUIT, 0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          redraw = true;  // the window needs the picture again
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      surface->MarkAllDirty();
+      redraw = true;
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      ToSurface(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+      kit_mouse.x = x;
+      kit_mouse.y = y;
+      if (mouse_touching) TouchAt(x, y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
+      ToSurface(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+      kit_mouse.x = x;
+      kit_mouse.y = y;
+      const uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                           : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                           : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                      : 0;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      kit_mouse.buttons = down ? kit_mouse.buttons | bit : kit_mouse.buttons & ~bit;
+      if (bit == 1 && down && kit_options.mouse_is_touch && !finger_down) {
+        mouse_touching = true;
+        TouchAt(x, y);
+      } else if (bit == 1 && !down && mouse_touching) {
+        mouse_touching = false;
+        LiftAt(x, y);
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      // One finger at a time, as the touch controller reports one point; the renderer has made
+      // the position relative to the picture.
+      if (event.type == SDL_FINGERDOWN) {
+        if (finger_down || mouse_touching) break;
+        finger_down = true;
+        finger_id = event.tfinger.fingerId;
+      } else if (!finger_down || event.tfinger.fingerId != finger_id) {
+        break;
+      }
+      ToSurface(event.tfinger.x * surface->Width(), event.tfinger.y * surface->Height(), x, y);
+      if (event.type == SDL_FINGERUP) {
+        finger_down = false;
+        LiftAt(x, y);
+      } else {
+        TouchAt(x, y);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      Key(event);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qor

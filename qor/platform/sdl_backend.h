@@ -1,0 +1,107 @@
+#pragma once
+// The SDL2 backend: a window (or the full screen) showing the kit's surface scaled by a whole
+// factor, and the host input behind the kit's mouse, the touch panel and the key buffer.
+//
+// Presenting converts only the surface's changed area through the palette into a streaming
+// texture, then draws the mouse pointer over the picture (never into the surface) where the
+// kit's mouse state says it is shown and not protected. The kernel's loop presents through the
+// idle hook before it waits for input, and through the pump hook at least every 16 ms while it
+// stays busy.
+//
+// SDL2 itself is loaded only when a window is wanted (platform/sdl_api.h).
+
+#include <cstdint>
+#include <vector>
+
+#include "qor/kit/surface.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace qor {
+
+struct SDL_API;
+
+// The palette as 32-bit pixels, 0xAARRGGBB with full alpha.
+void BuildPaletteTable(uint32_t table[16]);
+// Converts a box of the surface into 32-bit pixels through `table`: `dest` receives the box's
+// top-left pixel and holds `dest_pitch` pixels a row.
+void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uint32_t table[16],
+                       uint32_t* dest, int dest_pitch);
+// The PC scan code (set 1) of an SDL scan code, with `extended` set for the keys that send an E0
+// prefix; 0 for keys the PC keyboard does not have.
+uint8_t PcScanCode(int sdl_scancode, bool& extended);
+// Whether the pointer is drawn for a mouse state: shown, and not inside an active protection.
+bool PointerVisible(const KIT_MOUSE_STATE& mouse);
+// Whether a window on the video driver SDL2 started with would be seen: any driver but
+// "offscreen" and "dummy", and those two only when `requested` (SDL_VIDEODRIVER, a
+// comma-separated list, any case; null when unset) names them.
+bool SdlVideoDriverAccepted(const char* driver, const char* requested);
+// True when a display server is named in the environment, SDL2 loads, and its video system
+// starts on a driver SdlVideoDriverAccepted. Without a display server named, SDL2 is not loaded.
+bool SdlDisplayAvailable();
+
+class SDL_BACKEND : public KIT_HOST {
+ public:
+  SDL_BACKEND() = default;
+  ~SDL_BACKEND() override;
+  SDL_BACKEND(const SDL_BACKEND&) = delete;
+  SDL_BACKEND& operator=(const SDL_BACKEND&) = delete;
+
+  // Opens the window for a surface: `scale` window pixels per surface pixel, 0 for the largest
+  // factor that fits the screen; full screen keeps the largest whole factor and centres the
+  // picture. Returns 0; KIT_ERROR_LIBRARY when SDL2 cannot be loaded (SdlLoadError says why);
+  // KIT_ERROR_OPEN when no window can be shown, nothing left open either way. The surface must
+  // outlive the backend.
+  int16_t Open(KIT_SURFACE* surface, int16_t scale, bool fullscreen);
+  int16_t Scale() const { return scale; }
+  SDL_Window* Window() const { return window; }
+
+  void Present() override;
+  // Presents, then sleeps `ms` milliseconds (host input waits meanwhile).
+  void Wait(int ms) override;
+  // Takes in every waiting host event; presents when the last frame is 16 ms old.
+  void Pump();
+  // Presents, then waits for a host event for at most `ticks` ticks and takes it in.
+  void Idle(int32_t ticks);
+
+  // The hooks KitStartGraphics installs; they reach the one open backend.
+  static void PumpHook();
+  static void IdleHook(int32_t ticks);
+
+  // Draws the picture as the window shows it (pointer included) and reads it back, one 32-bit
+  // pixel (0xAARRGGBB) per window pixel of the picture area. False when the renderer cannot read.
+  bool ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height);
+
+ private:
+  void HandleEvent(const SDL_Event& event);
+  void Upload(const KIT_BOX& box);
+  void Render();
+  // Window coordinates (or a finger's 0..1 position in the window) to surface pixels, clamped.
+  void ToSurface(float wx, float wy, int16_t& x, int16_t& y) const;
+  void TouchAt(int16_t x, int16_t y);
+  void LiftAt(int16_t x, int16_t y);
+  void Key(const SDL_Event& event);
+  void Close();
+
+  const SDL_API* sdl = nullptr;  // set by Open once SDL2 is loaded
+  KIT_SURFACE* surface = nullptr;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* pointer = nullptr;
+  int16_t scale = 1;
+  uint32_t palette[16] = {};
+  uint64_t last_present = 0;  // SDL milliseconds
+  bool redraw = true;         // the window needs the picture again (exposed, resized)
+  // The pointer as last presented, to present again only when it changed.
+  bool pointer_drawn = false;
+  int16_t pointer_x = 0, pointer_y = 0;
+  bool mouse_touching = false;  // the left button is a finger (touch mode)
+  bool finger_down = false;
+  int64_t finger_id = 0;
+};
+
+}  // namespace qor

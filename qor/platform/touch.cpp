@@ -1,0 +1,112 @@
+#include "qor/platform/touch.h"
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+constexpr int16_t VECTOR_COUNT = 256;  // software-interrupt numbers 0 .. 255
+TOUCH_SOURCE* vectors[VECTOR_COUNT] = {};
+
+// Driver functions.
+constexpr uint16_t FN_END = 2;
+constexpr uint16_t FN_POLL = 8;
+constexpr uint16_t FN_SCREEN_RANGE = 15;
+
+}  // namespace
+
+void TOUCH_PANEL::Call(TOUCH_REGS& regs) {
+  switch (regs.ax) {
+    case FN_SCREEN_RANGE:
+      if (regs.block) {
+        // Kept in order whatever the caller sent, so that clamping always has a range.
+        range[0] = static_cast<int16_t>(std::min<int16_t>(regs.block[0], regs.block[1]));
+        range[1] = static_cast<int16_t>(std::max<int16_t>(regs.block[0], regs.block[1]));
+        range[2] = static_cast<int16_t>(std::min<int16_t>(regs.block[2], regs.block[3]));
+        range[3] = static_cast<int16_t>(std::max<int16_t>(regs.block[2], regs.block[3]));
+      }
+      break;
+    case FN_POLL: {
+      READING r{x, y, touching};
+      if (pending_count > 0) {
+        r = pending[pending_head];
+        pending_head = static_cast<int16_t>((pending_head + 1) % PENDING_SIZE);
+        --pending_count;
+      } else if (!touching) {
+        regs.ax = 0;
+        break;
+      }
+      regs.ax = 1;
+      regs.bx = static_cast<uint16_t>(r.x);
+      regs.cx = static_cast<uint16_t>(r.y);
+      regs.dx = r.touched ? 0 : 1;
+      break;
+    }
+    case FN_END:
+      // Nobody reads what is still pending once the device has let go of the driver.
+      pending_head = pending_count = 0;
+      break;
+    default:
+      // The set-up functions (5, 1, 3) configure a real controller; there is nothing to set.
+      break;
+  }
+}
+
+void TOUCH_PANEL::Push(const READING& reading) {
+  if (pending_count > 0) {
+    READING& newest = pending[(pending_head + pending_count - 1) % PENDING_SIZE];
+    if (newest.touched && reading.touched) {
+      newest = reading;
+      return;
+    }
+  }
+  if (pending_count == PENDING_SIZE) {
+    // Far more taps than polls: the oldest go first.
+    pending_head = static_cast<int16_t>((pending_head + 1) % PENDING_SIZE);
+    --pending_count;
+  }
+  pending[(pending_head + pending_count) % PENDING_SIZE] = reading;
+  ++pending_count;
+}
+
+void TOUCH_PANEL::Touch(int16_t to_x, int16_t to_y) {
+  x = std::clamp(to_x, range[0], range[1]);
+  y = std::clamp(to_y, range[2], range[3]);
+  touching = true;
+  Push({x, y, true});
+}
+
+void TOUCH_PANEL::Lift() {
+  if (!touching) return;
+  touching = false;
+  Push({x, y, false});
+}
+
+void TOUCH_PANEL::Reset() {
+  *this = TOUCH_PANEL();
+}
+
+TOUCH_PANEL& HostTouchPanel() {
+  static TOUCH_PANEL panel;
+  return panel;
+}
+
+void SetTouchVector(int16_t number, TOUCH_SOURCE* source) {
+  if (number < 0 || number >= VECTOR_COUNT) return;
+  vectors[number] = source;
+}
+
+TOUCH_SOURCE* GetTouchVector(int16_t number) {
+  if (number < 0 || number >= VECTOR_COUNT) return nullptr;
+  return vectors[number];
+}
+
+bool CallTouchVector(int16_t number, TOUCH_REGS& regs) {
+  TOUCH_SOURCE* source = GetTouchVector(number);
+  if (!source) return false;
+  source->Call(regs);
+  return true;
+}
+
+}  // namespace qor

@@ -1,0 +1,69 @@
+#pragma once
+// Touch driver vectors: software-interrupt numbers mapped to touch sources. ELODEV calls the
+// vector it was given with the driver's register protocol; a source answers like the resident
+// touch driver did, in screen coordinates once it was told the screen range (function 15).
+
+#include <cstdint>
+
+namespace qor {
+
+struct TOUCH_REGS {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  const uint16_t* block = nullptr;  // ES:BX for function 15: six words
+};
+
+class TOUCH_SOURCE {
+ public:
+  virtual ~TOUCH_SOURCE() = default;
+  virtual void Call(TOUCH_REGS& regs) = 0;
+};
+
+// The standard source: fed by SDL2 finger events, the mouse in touch mode, or a script.
+// Functions: 5 and 1 and 3 set-up, 15 screen range, 8 poll, 2 end of use.
+//
+// Function 8 answers AX = 1 with BX = x, CX = y, DX = 0 on every poll while the finger is down,
+// AX = 1 with DX = 1 (not touched) at the last position once on the first poll after a lift,
+// and AX = 0 otherwise, so an untouched screen reports nothing. A press and a lift that both
+// come between two polls are reported one after the other, so a quick tap is never lost.
+class TOUCH_PANEL : public TOUCH_SOURCE {
+ public:
+  void Call(TOUCH_REGS& regs) override;
+  // Host input: finger down or moved at a screen point / finger lifted. Points off the screen
+  // range are clamped to it. A lift without a finger down does nothing.
+  void Touch(int16_t x, int16_t y);
+  void Lift();
+  bool Touching() const { return touching; }
+  // Forgets every reading and the screen range (a new run).
+  void Reset();
+
+ private:
+  struct READING {
+    int16_t x, y;
+    bool touched;
+  };
+  static constexpr int16_t PENDING_SIZE = 16;
+
+  void Push(const READING& reading);
+
+  int16_t range[4] = {0, 639, 0, 479};  // left, right - 1, top, bottom - 1
+  int16_t x = 0, y = 0;
+  bool touching = false;
+  // Presses and lifts the driver has not reported yet, oldest first; moves while the finger
+  // stays down only update the newest press.
+  READING pending[PENDING_SIZE] = {};
+  int16_t pending_head = 0, pending_count = 0;
+};
+
+// The touch vector the host's own panel answers on, and that panel: SDL2 finger events, the
+// mouse in touch mode and scripted touches all feed it. Graphics start-up installs it.
+constexpr int16_t HOST_TOUCH_VECTOR = 101;
+TOUCH_PANEL& HostTouchPanel();
+
+// Installs (or with null removes) the source behind an interrupt number; the caller keeps
+// ownership.
+void SetTouchVector(int16_t number, TOUCH_SOURCE* source);
+TOUCH_SOURCE* GetTouchVector(int16_t number);
+// Calls the source behind a vector; false (registers unchanged) when none is installed.
+bool CallTouchVector(int16_t number, TOUCH_REGS& regs);
+
+}  // namespace qor

@@ -1,0 +1,51 @@
+#pragma once
+// GROUP: a window object that holds other window objects. It positions them inside its client
+// area, relays structural events to them, draws them, and routes pointer and key input to one of
+// them: the child holding the pointer capture, the first sensitive child under the point, or the
+// focus child for keys.
+
+#include <cstdint>
+#include <string>
+
+#include "qor/core/dllist.h"
+#include "qor/window/window_object.h"
+
+namespace qor {
+
+class GROUP : public WINDOW_OBJECT {
+ public:
+  GROUP();
+  explicit GROUP(const gRECT& rect);
+  // Deletes the auto-delete children and unlinks the others.
+  ~GROUP() override;
+
+  int16_t HandleEvent(EVENT& event) override;
+  void Draw() override;
+  virtual void Broadcast(EVENT& event);
+  virtual WINDOW_OBJECT* FindById(uint16_t object_id);
+  virtual int16_t AddChild(WINDOW_OBJECT* child);
+  virtual int16_t RemoveChild(WINDOW_OBJECT* child);
+
+  // Building time: appends without attaching or drawing; the child is attached with its window.
+  GROUP& Add(WINDOW_OBJECT* child);
+
+  const char* ClassName() const override { return "GROUP"; }
+  void DumpChildren(std::string& out, int16_t depth) override;
+
+  WINDOW_OBJECT* focus = nullptr;
+  WINDOW_OBJECT* capture = nullptr;
+  int16_t pointer_state = 0;
+  K_DLLIST<WINDOW_OBJECT*> children;
+  gRECT clip{0, 0, 0, 0};
+  gRECT client{0, 0, 0, 0};
+  int16_t border_width = 0;
+
+ protected:
+  // The group's own border from its WF_BORDER_ flags, when it has a border width.
+  void DrawBorder();
+  // EV_REDRAW: border, opaque fill inside the area, children overlapping it.
+  void RedrawInside(EVENT& event);
+  int16_t RoutePointer(EVENT& event);
+};
+
+}  // namespace qor
