@@ -1,26 +1,19 @@
 #pragma once
-// The program's start-up and shut-down: builds the kernel, the display, the fonts, the devices
-// and the desktop in a fixed order, runs the kernel's loop, tears everything down through the
-// kernel and prints the closing text. The only place that knows which concrete display, pointer
-// device and application objects exist.
+// The demonstration's start-up and shut-down, on the library's APPLICATION: the standard scheme
+// table, the three fonts, the point-of-sale managers as the program's own devices, the star-field
+// screen saver, and the main window. The only place that knows which application objects exist.
 
 #include <cstdint>
 #include <memory>
 
+#include "qor/app/application.h"
 #include "qor/core/scheme.h"
 
-namespace qor {
-class KERNEL;
-class KIT_DISPLAY;
-class WINDOW;
-class SCRIPT_RUNNER;
-class SCRIPT_RECORDER;
-}  // namespace qor
 using namespace qor;
 
-// The demonstration's colour schemes, ids 1 to 23 and an entry with id 0 that ends the table.
-// Static data the kernel does not own; the desktop colour window changes entry 11 in place.
-extern SCHEME demo_schemes[24];
+// The demonstration's colour schemes are the library's standard table (ids 1 to 23); the desktop
+// colour window changes entry 11 in place.
+inline SCHEME* const demo_schemes = standard_schemes;
 
 // Font numbers of SYSTEM96.FNT, SYSTEM64.FNT and SYSTEM72.FNT (0 when one did not load), and the
 // background window, for the demonstration's windows.
@@ -29,12 +22,11 @@ extern WINDOW* demo_desktop;
 
 // Everything the start-up built, for the run and the shut-down.
 struct QOR_PROGRAM {
+  std::unique_ptr<APPLICATION> app;
   KERNEL* kernel = nullptr;
   KIT_DISPLAY* display = nullptr;
-  int16_t display_code = 0;
-  int16_t width = 0, height = 0;
-  std::unique_ptr<SCRIPT_RUNNER> runner;      // a scripted or headless run, or end-of-run files
-  std::unique_ptr<SCRIPT_RECORDER> recorder;  // -record
+  SCRIPT_RUNNER* runner = nullptr;      // a scripted or headless run, or end-of-run files
+  SCRIPT_RECORDER* recorder = nullptr;  // -record
   QOR_PROGRAM();
   ~QOR_PROGRAM();
 };
@@ -44,8 +36,8 @@ constexpr int STARTUP_READY = -1;
 
 // The start-up sequence up to the run. Returns STARTUP_READY with `program` filled in, or the
 // exit status when the program ends here: -help (0), a bad switch or script (2, message on
-// standard error), graphics that cannot start (0, "METAGRAPHICS error: CODE" on standard
-// output).
+// standard error), graphics that cannot start (1, "METAGRAPHICS error: CODE" on standard
+// output and the reason on standard error).
 int StartUp(int argc, char** argv, QOR_PROGRAM& program);
 // Runs the loop, writes the end-of-run files, shuts down through the kernel and prints the
 // closing text. Returns the exit status: Run's result, or 2 when a script command or an

@@ -24,6 +24,13 @@ struct EVENT {
   WINDOW* window = nullptr;
 };
 
+// Event codes and routing ids from 1 to 63999 are free for applications (their commands, their
+// own devices and windows); the library's own start at 64000. A command that nobody handles
+// reaches the top window's HandleEvent, then is dropped.
+constexpr uint16_t FIRST_APP_EVENT_CODE = 1;
+constexpr uint16_t LAST_APP_EVENT_CODE = 63999;
+constexpr uint16_t FIRST_LIBRARY_CODE = 64000;
+
 // Routing ids (`target_id`, equal to the addressed object's `id`).
 constexpr uint16_t ID_KERNEL = 64000;
 constexpr uint16_t ID_KEYBOARD = 64101;

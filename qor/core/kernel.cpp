@@ -41,11 +41,16 @@ KERNEL::KERNEL(uint16_t event_queue_size, uint16_t deferred_queue_size) {
   now = last_activity = last_caret_toggle = last_blink = HostTicks();
   the_kernel = this;
   the_display = nullptr;
+  // A closed window ends the program as Esc does.
+  host_quit_hook = [] {
+    if (the_kernel) the_kernel->Post(EV_QUIT, 0);
+  };
   event_queue.SetCapacity(event_queue_size);
   deferred_queue.SetCapacity(deferred_queue_size);
 }
 
 KERNEL::~KERNEL() {
+  if (the_kernel == this) host_quit_hook = nullptr;
   dragging = 0;
   drag_window = nullptr;
   while (WINDOW* top = TopWindow()) {

@@ -15,4 +15,37 @@ struct SCHEME {
   uint16_t pattern;  // fill pattern number
 };
 
+// The standard scheme table's ids, by what each scheme is for: window parts, then text and
+// entry, lists, the desktop, coloured panels and coloured keys.
+// clang-format off
+constexpr uint16_t SCHEME_WINDOW        = 1;   // window background
+constexpr uint16_t SCHEME_FRAME         = 2;   // bevelled window frame
+constexpr uint16_t SCHEME_TITLE         = 3;   // title bar: white text on blue
+constexpr uint16_t SCHEME_BUTTON        = 4;   // push buttons
+constexpr uint16_t SCHEME_PLAIN         = 5;   // black on black: plain text and captions
+constexpr uint16_t SCHEME_LABEL         = 6;   // labels: yellow text on cyan
+constexpr uint16_t SCHEME_FIELD         = 7;   // data-entry fields
+constexpr uint16_t SCHEME_LIST          = 8;   // list background
+constexpr uint16_t SCHEME_LIST_ITEM     = 9;   // list rows
+constexpr uint16_t SCHEME_SCROLL_BAR    = 10;  // scroll bars and help bars
+constexpr uint16_t SCHEME_DESKTOP       = 11;  // the desktop's pattern
+constexpr uint16_t SCHEME_PANEL_BLUE    = 12;
+constexpr uint16_t SCHEME_PANEL_CYAN    = 13;
+constexpr uint16_t SCHEME_PANEL_MAGENTA = 14;
+constexpr uint16_t SCHEME_PANEL_GREEN   = 15;
+constexpr uint16_t SCHEME_PANEL_GREY    = 16;
+constexpr uint16_t SCHEME_KEY_BLUE      = 17;  // coloured keys: white text
+constexpr uint16_t SCHEME_KEY_GREEN     = 18;
+constexpr uint16_t SCHEME_KEY_CYAN      = 19;
+constexpr uint16_t SCHEME_KEY_RED       = 20;
+constexpr uint16_t SCHEME_KEY_BROWN     = 21;  // coloured keys: yellow text
+constexpr uint16_t SCHEME_KEY_MAGENTA   = 22;
+constexpr uint16_t SCHEME_CLOCK_HAND    = 23;  // white fill, for XOR-drawn clock hands
+// clang-format on
+constexpr uint16_t STANDARD_SCHEME_COUNT = 23;
+
+// The standard table: the ids above and an entry with id 0 that ends it. Static data the kernel
+// does not own; a program may change entries in place (the demonstration's desktop colours).
+extern SCHEME standard_schemes[STANDARD_SCHEME_COUNT + 1];
+
 }  // namespace qor

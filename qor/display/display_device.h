@@ -11,7 +11,18 @@
 namespace qor {
 
 class WINDOW;
-class MOUSE_DEVICE;
+// The pointer the display keeps out of the way of drawing. The pointer device above implements
+// it; the display only asks it to hide over an area and to show again.
+class DISPLAY_POINTER {
+ public:
+  virtual ~DISPLAY_POINTER() = default;
+  // 1 shows the pointer, any other value hides it; also ends a protection rectangle.
+  virtual void ShowPointer(int16_t show) = 0;
+  // Keeps the pointer hidden while it lies inside `rect`, until the next ShowPointer.
+  virtual void ProtectRect(const gRECT& rect) = 0;
+
+  int16_t pointer_shown = 0;
+};
 
 // ICON: width byte, height byte, then one palette index per pixel, row by row; 0xFF is
 // transparent.
@@ -104,7 +115,7 @@ class DISPLAY_DEVICE {
   int16_t shadow_color = 0;
   gRECT screen{0, 0, 0, 0};
   double aspect = 0.0;
-  MOUSE_DEVICE* mouse = nullptr;
+  DISPLAY_POINTER* mouse = nullptr;
 };
 
 // Image buffers from SaveImage are allocated with new[] and released with this.

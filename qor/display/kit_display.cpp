@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
-#include "qor/input/mouse_device.h"
 #include "qor/kit/driver.h"
 #include "qor/kit/font.h"
 #include "qor/kit/kit.h"
+#include "qor/platform/font_path.h"
 #include "qor/window/window.h"
 
 namespace qor {
@@ -164,8 +165,25 @@ void KIT_DISPLAY::TextAt(int16_t x, int16_t y, const char* text, int16_t length)
 
 // ---- Fonts ----------------------------------------------------------------------------------
 
-int16_t KIT_DISPLAY::LoadFont(const char* path, int16_t face, int16_t shadow) {
-  if (!path) return 0;
+int16_t KIT_DISPLAY::LoadFont(const char* name, int16_t face, int16_t shadow) {
+  if (!name) return 0;
+  std::vector<std::string> searched;
+  const std::string path = FindFontFile(name, &searched);
+  if (path.empty()) {
+    std::string places;
+    for (const std::string& folder : searched) places += (places.empty() ? "" : ", ") + folder;
+    std::fprintf(stderr, "qor: font %s not found in %s; the built-in font stands in\n", name,
+                 places.c_str());
+    return 0;
+  }
+  const int16_t number = LoadFontFile(path.c_str(), face, shadow);
+  if (!number)
+    std::fprintf(stderr, "qor: font %s could not be loaded; the built-in font stands in\n",
+                 path.c_str());
+  return number;
+}
+
+int16_t KIT_DISPLAY::LoadFontFile(const char* path, int16_t face, int16_t shadow) {
   FILE* file = std::fopen(path, "rb");
   if (!file) return 0;
   long length = -1;

@@ -41,7 +41,9 @@ class KIT_DISPLAY : public DISPLAY_DEVICE {
 
   // Reads a whole .FNT file; the font's number (from 1), or 0 when the file is missing, empty,
   // longer than 65,535 bytes, short or not a sound font.
-  int16_t LoadFont(const char* path, int16_t face, int16_t shadow);
+  // A name without a '/' is looked for on the font path (FindFontFile); a font that is found
+  // nowhere or cannot be loaded is named on standard error and gives 0, the built-in font.
+  int16_t LoadFont(const char* name, int16_t face, int16_t shadow);
 
   void SetColor(int16_t color) override;
   void SetBackColor(int16_t color) override;
@@ -93,6 +95,7 @@ class KIT_DISPLAY : public DISPLAY_DEVICE {
   K_DLLIST<FONT_STRUCT> fonts;  // font number n is the n-th element, from 1
 
  private:
+  int16_t LoadFontFile(const char* path, int16_t face, int16_t shadow);
   void Start();
   void Publish();
   void Protect(const gRECT& box);

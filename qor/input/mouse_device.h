@@ -6,20 +6,15 @@
 
 #include "qor/core/event_device.h"
 #include "qor/core/rect.h"
+#include "qor/display/display_device.h"
 
 namespace qor {
 
-class MOUSE_DEVICE : public EVENT_DEVICE {
+class MOUSE_DEVICE : public EVENT_DEVICE, public DISPLAY_POINTER {
  public:
   MOUSE_DEVICE();
   ~MOUSE_DEVICE() override = default;
 
-  // 1 shows the pointer, any other value hides it; also ends a protection rectangle.
-  virtual void ShowPointer(int16_t show) = 0;
-  // Keeps the pointer hidden while it lies inside `rect`, until the next ShowPointer.
-  virtual void ProtectRect(const gRECT& rect) = 0;
-
-  int16_t pointer_shown = 0;
   int16_t suspended = 0;
   int16_t last_x = 0, last_y = 0;
   int16_t last_buttons = 0;

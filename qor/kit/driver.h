@@ -52,6 +52,7 @@ struct KIT_OPTIONS {
   // Set by the start-up code, not by a switch: the touch screen is the pointer device
   // (MOUSE=ELO), so the window's left mouse button touches the screen.
   bool mouse_is_touch = false;
+  std::string title = "QOR";  // the window's title, set by the start-up code
   std::string error;  // the message of a failed selection, or of SDL2 that failed to load
 };
 extern KIT_OPTIONS kit_options;

@@ -10,6 +10,7 @@ namespace qor {
 HOST_IDLE_HOOK host_idle_hook = nullptr;
 HOST_PUMP_HOOK host_pump_hook = nullptr;
 HOST_INPUT_HOOK host_input_hook = nullptr;
+HOST_QUIT_HOOK host_quit_hook = nullptr;
 
 namespace {
 

@@ -73,4 +73,9 @@ struct HOST_INPUT {
 using HOST_INPUT_HOOK = void (*)(const HOST_INPUT& input);
 extern HOST_INPUT_HOOK host_input_hook;
 
+// The backend calls this when the user asks the program to end (the window was closed). The
+// kernel installs it while it lives; without one the request is dropped.
+using HOST_QUIT_HOOK = void (*)();
+extern HOST_QUIT_HOOK host_quit_hook;
+
 }  // namespace qor

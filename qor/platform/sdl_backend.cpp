@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qor/core/event.h"
-#include "qor/core/kernel.h"
 #include "qor/kit/driver.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
@@ -322,7 +320,7 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   scale = static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
 
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  window = sdl->CreateWindow("QOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
+  window = sdl->CreateWindow(kit_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
                              h * scale, flags);
   if (window) renderer = sdl->CreateRenderer(window, -1, 0);
   // The renderer scales the surface-sized picture by whole factors only and maps mouse and
@@ -497,7 +495,7 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
   int16_t x = 0, y = 0;
   switch (event.type) {
     case SDL_QUIT:
-      if (the_kernel) the_kernel->Post(EV_QUIT, 0);
+      if (host_quit_hook) host_quit_hook();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {

@@ -64,7 +64,7 @@ TEST(StartUp, WithoutArgumentsTheMouseIsThePointer) {
   QOR_PROGRAM program;
   ASSERT_EQ(StartUp(args.argc(), args.argv(), program), STARTUP_READY);
   EXPECT_EQ(DeviceKinds(*program.kernel), "MKTmtS");
-  EXPECT_EQ(program.display->mouse, program.kernel->devices.At(0));
+  EXPECT_EQ(program.display->mouse, dynamic_cast<MOUSE_DEVICE*>(program.kernel->devices.At(0)));
   ShutDown(program);
 }
 
@@ -102,28 +102,21 @@ TEST(StartUp, KernelDisplayAndDesktop) {
   EXPECT_EQ(demo_desktop, nullptr);
 }
 
-TEST(StartUp, FontsInLoadOrderAndAMissingOneIsZero) {
+TEST(StartUp, FontsInLoadOrderFromAnyWorkingDirectory) {
   ARGS args{"qordemo", "-headless"};
-  {
-    QOR_PROGRAM program;
-    ASSERT_EQ(StartUp(args.argc(), args.argv(), program), STARTUP_READY);
-    EXPECT_EQ(demo_font_96, 1);
-    EXPECT_EQ(demo_font_64, 2);
-    EXPECT_EQ(demo_font_72, 3);
-    ShutDown(program);
-  }
-  SCRATCH scratch;
+  SCRATCH scratch;  // holds no fonts
   const fs::path here = fs::current_path();
-  fs::copy_file(here / "SYSTEM96.FNT", scratch / "SYSTEM96.FNT");
-  fs::copy_file(here / "SYSTEM72.FNT", scratch / "SYSTEM72.FNT");
   fs::current_path(scratch.dir);
   QOR_PROGRAM program;
+  ::testing::internal::CaptureStderr();
   const int status = StartUp(args.argc(), args.argv(), program);
+  const std::string err = ::testing::internal::GetCapturedStderr();
   fs::current_path(here);
   ASSERT_EQ(status, STARTUP_READY);
   EXPECT_EQ(demo_font_96, 1);
-  EXPECT_EQ(demo_font_64, 0);
-  EXPECT_EQ(demo_font_72, 2);
+  EXPECT_EQ(demo_font_64, 2);
+  EXPECT_EQ(demo_font_72, 3);
+  EXPECT_EQ(err, "");
   ShutDown(program);
 }
 

@@ -1,0 +1,252 @@
+#include "qor/app/application.h"
+
+#include <cstdio>
+#include <new>
+
+#include "qor/app/recorder.h"
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/input/elodev.h"
+#include "qor/input/keyboard.h"
+#include "qor/input/mouse_device.h"
+#include "qor/input/timer.h"
+#include "qor/kit/driver.h"
+#include "qor/platform/directory.h"
+#include "qor/platform/host.h"
+#include "qor/platform/key_buffer.h"
+#include "qor/saver/screen_saver.h"
+#include "qor/saver/starfield.h"
+#include "qor/window/window.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int16_t TOUCH_INTERRUPT = 101;
+constexpr int16_t TOUCH_REPORT_INTERVAL = 2;
+constexpr uint16_t DESKTOP_FLAGS = WF_BACKGROUND | OF_AUTO_DELETE | WF_OPAQUE;  // 0x5800
+constexpr int16_t SAVER_STARS = 50, SAVER_TRAIL_STEPS = 25;
+
+// "MOUSE=" followed by "ELO", in any case. The argument itself is left as it is.
+bool SelectsTouchScreen(const char* arg) {
+  std::string upper(arg ? arg : "");
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper.rfind("MOUSE=ELO", 0) == 0;
+}
+
+// The last part of argv[0], for messages and -help.
+std::string ProgramName(int argc, char** argv) {
+  std::string name = argc > 0 && argv[0] ? argv[0] : "qor";
+  const size_t slash = name.rfind('/');
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  return name.empty() ? "qor" : name;
+}
+
+}  // namespace
+
+APPLICATION::APPLICATION(int argc, char** argv, const APPLICATION_OPTIONS& options)
+    : program_name(ProgramName(argc, argv)) {
+  // The kernel first: it reads the clock and takes the library's settings.
+  kernel = new KERNEL(options.event_queue, options.deferred_queue);
+  kernel->control_width = options.control_width;
+  kernel->control_height = options.control_height;
+  kernel->schemes = options.schemes;
+
+  int16_t chosen_display = KIT_DRIVER_NONE, mouse_code = 0;
+  if (!ReadCommandLine(argc, argv, options, chosen_display, mouse_code)) return;
+  if (!StartGraphics(chosen_display)) return;
+
+  // Fonts, the zoom animation, and the display handed to the kernel.
+  for (const std::string& name : options.fonts) fonts.push_back(LoadFont(name.c_str()));
+  display->zoom_steps = options.zoom_steps;
+  kernel->SetDisplay(display);
+
+  AddDevices(argc, argv, options, mouse_code);
+  OpenDesktop(options.desktop_scheme);
+  StartScript();
+}
+
+APPLICATION::~APPLICATION() {
+  ShutDown();
+}
+
+bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIONS& options,
+                                  int16_t& chosen_display, int16_t& mouse_code) {
+  if (KitSelectDrivers(argc, argv, chosen_display, mouse_code) != 0) {
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), kit_options.error.c_str());
+    Abandon(EXIT_USAGE);
+    return false;
+  }
+  kit_options.title = options.title ? options.title : "QOR";
+  // The file picker's drives: C: is the root unless a switch maps it elsewhere.
+  for (const auto& drive : kit_options.drives) SetDriveMapping(drive.letter, drive.dir.c_str());
+  if (kit_options.help) {
+    std::printf(
+        "Usage: %s [switches] [MOUSE=ELO]\n"
+        "Without arguments the mouse is the pointer; MOUSE=ELO makes the touch screen the "
+        "pointer;\n"
+        "any other argument leaves the program without a pointer (keyboard only).\n",
+        program_name.c_str());
+    if (options.usage && *options.usage) std::printf("%s\n", options.usage);
+    std::printf("%s", KitSwitchHelp());
+    std::fflush(stdout);
+    Abandon(0);
+    return false;
+  }
+  // Script and recording files are checked before graphics start, so a mistake costs nothing.
+  scripted = !kit_options.script.empty() || chosen_display == KIT_DRIVER_HEADLESS;
+  std::string error;
+  if (!kit_options.script.empty() && !LoadScript(kit_options.script, commands, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    Abandon(EXIT_USAGE);
+    return false;
+  }
+  if (!kit_options.record.empty()) {
+    recorder = std::make_unique<SCRIPT_RECORDER>();
+    if (!recorder->Open(kit_options.record, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      Abandon(EXIT_USAGE);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool APPLICATION::StartGraphics(int16_t chosen_display) {
+  display = new (std::nothrow) KIT_DISPLAY(chosen_display);
+  if (!display || !display->ready) {
+    // The failure text stands as the library has always written it; the status says that
+    // nothing ran, so a start-up script can tell.
+    std::printf("METAGRAPHICS error: %d\n\n", display ? display->init_result : 0);
+    std::fflush(stdout);
+    if (!kit_options.error.empty())
+      std::fprintf(stderr, "%s: %s\n", program_name.c_str(), kit_options.error.c_str());
+    delete display;
+    display = nullptr;
+    Abandon(EXIT_NO_GRAPHICS);
+    return false;
+  }
+  // A script runs on the virtual clock whichever backend shows it. The kernel read the clock
+  // before graphics chose it; it starts again from the clock now in use.
+  if (!kit_options.script.empty() && !HostClockIsVirtual())
+    HostUseVirtualClock(kit_options.hour, kit_options.minute, kit_options.second, kit_options.year,
+                        kit_options.month, kit_options.day);
+  kernel->now = kernel->last_activity = kernel->last_caret_toggle = kernel->last_blink =
+      HostTicks();
+  display_code = kit_options.display_code;
+  width = display->screen.Width();
+  height = display->screen.Height();
+  return true;
+}
+
+void APPLICATION::AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& options,
+                             int16_t mouse_code) {
+  // The pointer. By the arguments: the mouse without any; with arguments, one touch screen for
+  // each MOUSE=ELO, added at once, and no mouse even when none matched.
+  MOUSE_DEVICE* mouse = nullptr;
+  auto add_touch = [&] {
+    kernel->AddDevice(new (std::nothrow) ELODEV(TOUCH_INTERRUPT, TOUCH_REPORT_INTERVAL));
+    // The window's left mouse button touches the screen too.
+    kit_options.mouse_is_touch = true;
+  };
+  switch (options.pointer) {
+    case POINTER_CHOICE::FROM_ARGUMENTS:
+      if (argc <= 1) {
+        mouse = new (std::nothrow) METAGRAPHICS_MOUSE(mouse_code);
+      } else {
+        for (int i = 1; i < argc; ++i)
+          if (SelectsTouchScreen(argv[i])) add_touch();
+      }
+      break;
+    case POINTER_CHOICE::MOUSE:
+      mouse = new (std::nothrow) METAGRAPHICS_MOUSE(mouse_code);
+      break;
+    case POINTER_CHOICE::TOUCH:
+      add_touch();
+      break;
+    case POINTER_CHOICE::NONE:
+      break;
+  }
+  display->mouse = mouse;
+
+  // Polling order: pointer, keyboard, timer, the app's devices, the screen saver last.
+  kernel->AddDevice(mouse)
+      .AddDevice(new (std::nothrow) KEYBOARD(KEY_ESC))
+      .AddDevice(new (std::nothrow) TIMER);
+  if (options.add_devices) options.add_devices(*kernel);
+  // The star field is made only when the saver itself could be.
+  if (options.saver_seconds > 0)
+    kernel->AddDevice(new (std::nothrow) SCREEN_SAVER(
+        options.saver_seconds, new (std::nothrow) STARFIELD(SAVER_STARS, SAVER_TRAIL_STEPS)));
+}
+
+void APPLICATION::OpenDesktop(uint16_t scheme_id) {
+  // The background window under everything, painted with the scheme's pattern.
+  desktop = new WINDOW;
+  desktop->flags = DESKTOP_FLAGS;
+  desktop->scheme = kernel->GetScheme(scheme_id);
+  kernel->OpenWindow(desktop);
+}
+
+void APPLICATION::StartScript() {
+  // Scripted and headless runs take their input from the script (a headless run without one is
+  // an empty script: it settles and ends). A live run still writes -shot and -dump at its end.
+  if (scripted || !kit_options.shot.empty() || !kit_options.dump.empty()) {
+    runner =
+        std::make_unique<SCRIPT_RUNNER>(std::move(commands), kit_options.shot, kit_options.dump);
+    if (scripted) runner->Install();
+  }
+  if (recorder) recorder->Install();
+}
+
+void APPLICATION::Abandon(int exit_status) {
+  status = exit_status;
+  recorder.reset();
+  delete kernel;
+  kernel = nullptr;
+}
+
+int16_t APPLICATION::LoadFont(const char* name) {
+  return display ? display->LoadFont(name, 128, 0) : 0;
+}
+
+int16_t APPLICATION::Font(size_t index) const {
+  return index < fonts.size() ? fonts[index] : 0;
+}
+
+void APPLICATION::Open(WINDOW* window) {
+  if (!window) return;
+  if (kernel) {
+    kernel->OpenWindow(window);
+  } else if (window->flags & OF_AUTO_DELETE) {
+    delete window;  // nothing to open it in, and the caller gave it away
+  }
+}
+
+int APPLICATION::Run() {
+  if (!kernel) return status;
+  status = kernel->Run();
+  if (runner) {
+    // A run ended by a key or by `quit` still leaves its screenshot and dump.
+    runner->Finish();
+    if (runner->Status() != 0) status = runner->Status();
+  }
+  if (recorder && !recorder->Close()) status = EXIT_USAGE;
+  ShutDown();
+  return status;
+}
+
+void APPLICATION::ShutDown() {
+  if (runner) runner->Uninstall();
+  if (recorder) recorder->Uninstall();
+  runner.reset();
+  recorder.reset();
+  // Windows close from the top, devices are removed and deleted, the display stops graphics.
+  delete kernel;
+  kernel = nullptr;
+  display = nullptr;
+  desktop = nullptr;
+}
+
+}  // namespace qor

@@ -1,0 +1,147 @@
+// APPLICATION: the start-up any program gets, its fonts, its pointer choice and its early ends.
+
+#include "qor/app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "qor/core/kernel.h"
+#include "qor/display/kit_display.h"
+#include "qor/input/elodev.h"
+#include "qor/input/keyboard.h"
+#include "qor/input/mouse_device.h"
+#include "qor/input/timer.h"
+#include "qor/saver/screen_saver.h"
+#include "tests/demo/demo_fixture.h"
+
+using namespace qor;
+
+namespace {
+
+// A device of the app's own, to see where add_devices puts it in the polling order.
+class APP_DEVICE : public EVENT_DEVICE {
+ public:
+  APP_DEVICE() : EVENT_DEVICE(FIRST_APP_EVENT_CODE) {}
+  int16_t HandleEvent(EVENT&) override { return 0; }
+  int16_t Poll() override { return 0; }
+};
+
+// The kinds of the kernel's devices in polling order: M mouse, E touch screen, K keyboard,
+// T timer, A the app's device, S screen saver.
+std::string DeviceKinds(KERNEL& kernel) {
+  std::string kinds;
+  for (int16_t i = 0; i < kernel.devices.Count(); ++i) {
+    EVENT_DEVICE* d = kernel.devices.At(i);
+    kinds += dynamic_cast<MOUSE_DEVICE*>(d)   ? 'M'
+             : dynamic_cast<ELODEV*>(d)       ? 'E'
+             : dynamic_cast<KEYBOARD*>(d)     ? 'K'
+             : dynamic_cast<TIMER*>(d)        ? 'T'
+             : dynamic_cast<APP_DEVICE*>(d)   ? 'A'
+             : dynamic_cast<SCREEN_SAVER*>(d) ? 'S'
+                                              : '?';
+  }
+  return kinds;
+}
+
+}  // namespace
+
+TEST(Application, PointerChoiceAppDevicesAndSaverInPollingOrder) {
+  struct Case {
+    ARGS args;
+    POINTER_CHOICE pointer;
+    int16_t saver_seconds;
+    const char* kinds;
+  };
+  Case cases[] = {
+      {{"app"}, POINTER_CHOICE::FROM_ARGUMENTS, 0, "MKTA"},
+      {{"app", "-headless"}, POINTER_CHOICE::FROM_ARGUMENTS, 0, "KTA"},
+      {{"app", "-headless", "MOUSE=ELO"}, POINTER_CHOICE::FROM_ARGUMENTS, 60, "EKTAS"},
+      {{"app", "-headless"}, POINTER_CHOICE::TOUCH, 0, "EKTA"},
+      {{"app", "-headless", "MOUSE=ELO"}, POINTER_CHOICE::NONE, 0, "KTA"},
+      {{"app", "-headless"}, POINTER_CHOICE::MOUSE, 0, "MKTA"},
+  };
+  for (Case& c : cases) {
+    APPLICATION_OPTIONS options;
+    options.pointer = c.pointer;
+    options.saver_seconds = c.saver_seconds;
+    options.add_devices = [](KERNEL& kernel) { kernel.AddDevice(new APP_DEVICE); };
+    APPLICATION app(c.args.argc(), c.args.argv(), options);
+    ASSERT_TRUE(app.Ready());
+    EXPECT_EQ(DeviceKinds(*app.Kernel()), c.kinds) << c.args[c.args.argc() - 1];
+    // The desktop is open under everything, in the standard table's desktop scheme.
+    ASSERT_EQ(app.Kernel()->windows.Count(), 1);
+    EXPECT_EQ(app.Kernel()->windows.At(0), app.Desktop());
+    EXPECT_EQ(app.Desktop()->scheme->id, SCHEME_DESKTOP);
+    EXPECT_EQ(app.Kernel()->schemes, standard_schemes);
+  }
+}
+
+TEST(Application, FontsFoundOnThePathAndAMissingOneNamed) {
+  SCRATCH scratch;
+  fs::copy_file(BuildDir() / "SYSTEM64.FNT", scratch / "ONLYHERE.FNT");
+  setenv("QOR_FONT_PATH", ("/nonexistent:" + scratch.dir.string()).c_str(), 1);
+  ARGS args{"app", "-headless"};
+  APPLICATION_OPTIONS options;
+  options.fonts = {"SYSTEM96.FNT", "NOSUCH.FNT", "ONLYHERE.FNT"};
+  ::testing::internal::CaptureStderr();
+  APPLICATION app(args.argc(), args.argv(), options);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  unsetenv("QOR_FONT_PATH");
+  ASSERT_TRUE(app.Ready());
+  // A font that did not load is 0 and takes no number.
+  EXPECT_EQ(app.Font(0), 1);
+  EXPECT_EQ(app.Font(1), 0);
+  EXPECT_EQ(app.Font(2), 2);
+  EXPECT_EQ(app.Font(3), 0);
+  EXPECT_NE(err.find("font NOSUCH.FNT not found in " + scratch.dir.string()), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("ONLYHERE"), std::string::npos) << err;
+  EXPECT_EQ(app.LoadFont("also-missing/X.FNT"), 0);
+}
+
+TEST(Application, EndsEarlyWithAStatusAndRunsNothing) {
+  struct Case {
+    ARGS args;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  Case cases[] = {
+      {{"/usr/bin/counter", "-help"}, 0, "Usage: counter [switches]", ""},
+      {{"counter", "-headless", "-bogus"}, EXIT_USAGE, "", "counter: unknown switch \"-bogus\""},
+      {{"counter", "-headless", "-script=/nonexistent/x"}, EXIT_USAGE, "", "/nonexistent/x"},
+      {{"counter", "-headless", "-size=9999x10"}, EXIT_USAGE, "", "-size"},
+  };
+  for (Case& c : cases) {
+    APPLICATION_OPTIONS options;
+    options.usage = "Counts taps.";
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    APPLICATION app(c.args.argc(), c.args.argv(), options);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(app.Ready()) << c.args[1];
+    EXPECT_EQ(app.Status(), c.status) << c.args[1];
+    EXPECT_NE(out.find(c.out), std::string::npos) << out;
+    EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    EXPECT_EQ(app.Run(), c.status);
+    app.Open(new WINDOW(gRECT{0, 0, 10, 10}));  // deleted: nothing to open it in
+  }
+}
+
+TEST(Application, AHeadlessRunWithAScriptEndsAndWritesItsDump) {
+  SCRATCH scratch;
+  WriteFile(scratch / "run.txt", "touch 300 200\nlift\nwait 5\n");
+  ARGS args{"app", "-headless", "MOUSE=ELO", "-script=" + (scratch / "run.txt").string(),
+            "-dump=" + (scratch / "end.txt").string()};
+  APPLICATION app(args.argc(), args.argv(), {.title = "Test"});
+  ASSERT_TRUE(app.Ready());
+  app.Open(new WINDOW(gRECT{10, 10, 200, 100}));
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_FALSE(app.Ready());
+  const std::string dump = ReadText(scratch / "end.txt");
+  EXPECT_EQ(dump.rfind("WINDOW 0,0,640,480", 0), 0u) << dump;
+  EXPECT_NE(dump.find("\nWINDOW 10,10,200,100"), std::string::npos) << dump;
+}
