@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, tests and runs with. Safe to run again.
+# `setup.sh demo` installs only what building and running the demonstration needs.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libfreetype-dev
-  fonts-dejavu-core googletest libgtest-dev libbenchmark-dev xvfb xdotool valgrind)
+  fonts-dejavu-core)
+if [[ ${1:-} != demo ]]; then
+  packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool valgrind)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite twice: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on). Fails on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on). In between, installs the
+# library to a temporary prefix and builds and checks the examples against it three ways.
+# Fails on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
@@ -21,11 +23,15 @@ run_tests() {
 }
 
 echo "== normal build"
-"$top/scripts/build.sh" build
+everything=(-DQOR_BUILD_TESTS=ON -DQOR_BUILD_DEMO=ON -DQOR_BUILD_EXAMPLES=ON)
+"$top/scripts/build.sh" build "${everything[@]}" -DQOR_BUILD_BENCH=ON
 run_tests build
 
+echo "== install, and the examples built against it from outside the tree"
+"$top/scripts/check_install.sh" build
+
 echo "== sanitizer build"
-"$top/scripts/build.sh" build-asan -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+"$top/scripts/build.sh" build-asan "${everything[@]}" -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_tests build-asan

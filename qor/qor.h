@@ -1,0 +1,33 @@
+#pragma once
+// Everything an application uses: the start-up object, the kernel and its events, windows, the
+// display, the devices, the controls and the screen saver. The graphics kit and the host layer
+// below the display are not included; a program that needs them includes their headers itself.
+
+#include "qor/app/application.h"
+#include "qor/controls/clock.h"
+#include "qor/controls/color_option.h"
+#include "qor/controls/combo_button.h"
+#include "qor/controls/decorations.h"
+#include "qor/controls/field.h"
+#include "qor/controls/file_picker.h"
+#include "qor/controls/flag_item.h"
+#include "qor/controls/icon_art.h"
+#include "qor/controls/label.h"
+#include "qor/controls/scroll_bar.h"
+#include "qor/controls/selector.h"
+#include "qor/controls/shaped_buttons.h"
+#include "qor/controls/vlist.h"
+#include "qor/core/event.h"
+#include "qor/core/kernel.h"
+#include "qor/core/rect.h"
+#include "qor/core/scheme.h"
+#include "qor/display/display_device.h"
+#include "qor/input/elodev.h"
+#include "qor/input/keyboard.h"
+#include "qor/input/mouse_device.h"
+#include "qor/input/timer.h"
+#include "qor/saver/screen_saver.h"
+#include "qor/saver/starfield.h"
+#include "qor/window/group.h"
+#include "qor/window/window.h"
+#include "qor/window/window_object.h"
