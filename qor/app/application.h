@@ -57,12 +57,12 @@ struct APPLICATION_OPTIONS {
   int16_t control_width = 24, control_height = 24;  // the kernel's size settings
   uint16_t event_queue = 16, deferred_queue = 32;   // the kernel's queue sizes
   // Font files loaded as soon as graphics start, numbered from 1 in this order (see LoadFont).
-  std::vector<std::string> fonts;
+  std::vector<std::string> fonts = {};
   int16_t zoom_steps = 10;  // frames of the zoom animation when a window opens or closes
   POINTER_CHOICE pointer = POINTER_CHOICE::FROM_ARGUMENTS;
   // Called once the pointer, keyboard and timer devices are added and before the screen saver:
   // the app adds its own devices here, in the order it wants them polled.
-  std::function<void(KERNEL& kernel)> add_devices;
+  std::function<void(KERNEL& kernel)> add_devices = {};
   // Seconds without input before the star-field screen saver starts; 0 for no screen saver.
   int16_t saver_seconds = 0;
   uint16_t desktop_scheme = SCHEME_DESKTOP;  // the background window's colours and pattern

@@ -30,7 +30,7 @@ class THREE_D_BORDER : public BORDER {
   // A groove as wide as the parent's border.
   void Draw() override;
   // The frame never takes pointer input.
-  int16_t HitTest(int16_t x, int16_t y) const override { return 0; }
+  int16_t HitTest(int16_t /*x*/, int16_t /*y*/) const override { return 0; }
 
   const char* ClassName() const override { return "THREE_D_BORDER"; }
 };

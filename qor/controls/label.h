@@ -18,6 +18,9 @@ constexpr uint16_t LF_LEFT = 0x0001;
 constexpr uint16_t LF_RIGHT = 0x0002;
 constexpr uint16_t OF_OWN_MASK = 0x4000;  // FIELD: the mask (allocated with new[]) is freed with it
 
+// A data-entry field set into its parent, its text left-justified.
+constexpr uint16_t STYLE_FIELD = WF_DEFAULT | WF_OPAQUE | WF_BORDER_SUNKEN | LF_LEFT;
+
 // Distance of an anchored label's text from its edges (one more on the left-justified side).
 constexpr int16_t LABEL_MARGIN = 2;
 

@@ -25,6 +25,11 @@ constexpr uint16_t SEL_TO_PARENT = 0x0020;    // ... or straight to the parent's
 constexpr uint16_t OF_OWN_ICON = 0x4000;  // the icon is freed with the control
 constexpr uint16_t OF_OWN_TEXT = 0x8000;  // the control keeps, and frees, its own copy of the text
 
+// A finger-sized push button: outlined and raised (the face sinks while pressed), pressed by a
+// touch or the first mouse button, posting its command to the kernel's event queue.
+constexpr uint16_t STYLE_PUSH_BUTTON =
+    WF_DEFAULT | WF_OPAQUE | WF_BORDER_LINE | WF_BORDER_RAISED | SEL_BUTTON1 | SEL_POST;
+
 class SELECTOR : public WINDOW_OBJECT {
  public:
   SELECTOR(const gRECT& rect, uint16_t scheme_id, uint16_t style, uint16_t command,

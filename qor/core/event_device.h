@@ -20,7 +20,7 @@ class EVENT_DEVICE : public EVENT_OBJECT {
     id = device_id;
     flags = OF_AUTO_DELETE;
   }
-  int16_t HandleEvent(EVENT& event) override { return 1; }
+  int16_t HandleEvent(EVENT& /*event*/) override { return 1; }
   virtual int16_t Poll() { return POLL_NOTHING; }
 
   int16_t poll_divider = 0;

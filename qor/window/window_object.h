@@ -31,6 +31,16 @@ constexpr uint16_t WF_ZOOM = 0x8000;
 // What a new window object starts with: owned by its holder, sensitive, visible.
 constexpr uint16_t WF_DEFAULT = OF_AUTO_DELETE | WF_SENSITIVE | WF_VISIBLE;
 
+// Style words that come up again and again, by what the object is for.
+// Text that only shows (labels, captions): deleted with its parent, never touched.
+constexpr uint16_t STYLE_TEXT = OF_AUTO_DELETE | WF_VISIBLE;
+// A bar or panel that paints its whole rectangle and takes touches.
+constexpr uint16_t STYLE_PANEL = WF_DEFAULT | WF_OPAQUE;
+// A panel set into its parent (lists, text areas).
+constexpr uint16_t STYLE_SUNKEN_PANEL = WF_DEFAULT | WF_OPAQUE | WF_BORDER_SUNKEN;
+// A raised bar (title bars).
+constexpr uint16_t STYLE_RAISED = WF_DEFAULT | WF_BORDER_RAISED;
+
 class WINDOW_OBJECT : public EVENT_OBJECT {
  public:
   WINDOW_OBJECT();
@@ -47,7 +57,7 @@ class WINDOW_OBJECT : public EVENT_OBJECT {
   // shows none), and the lines of whatever it holds, one depth further in.
   virtual const char* ClassName() const { return "WINDOW_OBJECT"; }
   virtual const char* DumpText() const { return nullptr; }
-  virtual void DumpChildren(std::string& out, int16_t depth) {}
+  virtual void DumpChildren(std::string& /*out*/, int16_t /*depth*/) {}
 
   gRECT rect{0, 0, 0, 0};
   SCHEME* scheme = nullptr;
