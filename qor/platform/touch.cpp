@@ -1,6 +1,11 @@
 #include "qor/platform/touch.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "qor/kit/surface.h"
+#include "qor/platform/calibration.h"
+#include "qor/platform/rotation.h"
 
 namespace qor {
 
@@ -13,6 +18,16 @@ TOUCH_SOURCE* vectors[VECTOR_COUNT] = {};
 constexpr uint16_t FN_END = 2;
 constexpr uint16_t FN_POLL = 8;
 constexpr uint16_t FN_SCREEN_RANGE = 15;
+
+double last_panel_x = 0, last_panel_y = 0;
+
+// A normalised position to a pixel of a side of `size` pixels, clamped onto the screen: a
+// calibrated finger at the very edge may land just outside it.
+int16_t ToPixel(double position, int16_t size) {
+  const double pixel = std::floor(position * size);
+  if (!(pixel >= 0)) return 0;  // also NaN
+  return pixel >= size ? int16_t(size - 1) : int16_t(pixel);
+}
 
 }  // namespace
 
@@ -107,6 +122,22 @@ bool CallTouchVector(int16_t number, TOUCH_REGS& regs) {
   if (!source) return false;
   source->Call(regs);
   return true;
+}
+
+bool HostPanelTouch(double panel_x, double panel_y) {
+  if (!kit_surface) return false;
+  last_panel_x = panel_x;
+  last_panel_y = panel_y;
+  double screen_x, screen_y, x, y;
+  HostCalibration().Apply(panel_x, panel_y, screen_x, screen_y);
+  PanelToLogical(HostRotation(), screen_x, screen_y, x, y);
+  HostTouchPanel().Touch(ToPixel(x, kit_surface->Width()), ToPixel(y, kit_surface->Height()));
+  return true;
+}
+
+void LastPanelReading(double& panel_x, double& panel_y) {
+  panel_x = last_panel_x;
+  panel_y = last_panel_y;
 }
 
 }  // namespace qor

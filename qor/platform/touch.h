@@ -59,6 +59,15 @@ class TOUCH_PANEL : public TOUCH_SOURCE {
 constexpr int16_t HOST_TOUCH_VECTOR = 101;
 TOUCH_PANEL& HostTouchPanel();
 
+// A finger read by a touch panel at a normalised panel position (0..1 each, as SDL reports
+// fingers): the host calibration maps it to the normalised screen position, the rotation turns
+// it onto the logical screen, and the host panel is touched at that pixel of the kit's surface.
+// Returns false (and touches nothing) before graphics have started.
+bool HostPanelTouch(double panel_x, double panel_y);
+// The last position HostPanelTouch was given, before calibration: what a calibration program
+// measures.
+void LastPanelReading(double& panel_x, double& panel_y);
+
 // Installs (or with null removes) the source behind an interrupt number; the caller keeps
 // ownership.
 void SetTouchVector(int16_t number, TOUCH_SOURCE* source);
