@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qor/kit/surface.h"
+#include "qor/platform/rotation.h"
 #include "qor/platform/sdl_backend.h"
 
 using namespace qor;
@@ -52,5 +53,37 @@ void BM_PresentFullFrameVsMemset(benchmark::State& state) {
   state.counters["target_max"] = 10;
 }
 BENCHMARK(BM_PresentFullFrameVsMemset)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same full frame presented on a panel turned by 90 degrees (the surface turned into the
+// panel's texture) against the upright conversion, timed side by side.
+void BM_PresentTurnedFrameVsUpright(benchmark::State& state) {
+  KIT_SURFACE surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
+  for (int16_t y = 0; y < surface.Height(); ++y)
+    for (int16_t x = 0; x < surface.Width(); ++x)
+      surface.Row(y)[x] = static_cast<uint8_t>((x / 8 + y / 8) % 16);
+  uint32_t table[16];
+  BuildPaletteTable(table);
+  std::vector<uint32_t> upright(static_cast<size_t>(surface.Width()) * surface.Height());
+  std::vector<uint32_t> turned(upright.size());
+  const KIT_BOX all{0, 0, surface.Width(), surface.Height()};
+  double upright_time = 0, turned_time = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    ConvertSurfaceBox(surface, all, table, upright.data(), surface.Width());
+    benchmark::DoNotOptimize(upright.data());
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    TurnSurfaceBox(surface, all, 90, table, turned.data(), surface.Height());
+    benchmark::DoNotOptimize(turned.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    upright_time += Seconds(t0, t1);
+    turned_time += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t1, t2));
+  }
+  state.counters["vs_upright"] = upright_time > 0 ? turned_time / upright_time : 0;
+  state.counters["target_max"] = 1.5;
+}
+BENCHMARK(BM_PresentTurnedFrameVsUpright)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,47 +3,122 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "qor/platform/palette_convert.h"
+#include "qor/platform/sdl_backend.h"
+
 namespace qor {
 
 namespace {
 
-// Pixels are turned a square tile at a time, so that the column-wise writes of a quarter turn
-// stay within a few cache lines.
-constexpr int TILE = 32;
-
 int16_t host_rotation = 0;
 
-// Calls put(panel_x, panel_y, index) for every pixel of the box, tile by tile.
+// The panel pixel of logical pixel (x, y).
+inline void ToPanel(int16_t rotation, int w, int h, int x, int y, int& px, int& py) {
+  switch (rotation) {
+    case 90:
+      px = h - 1 - y, py = x;
+      break;
+    case 180:
+      px = w - 1 - x, py = h - 1 - y;
+      break;
+    case 270:
+      px = y, py = w - 1 - x;
+      break;
+    default:
+      px = x, py = y;
+      break;
+  }
+}
+
+// Calls put(panel_x, panel_y, index) for every pixel of a part of the surface, one at a time.
 template <typename PUT>
-void TurnBox(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation, PUT put) {
+void TurnPixels(const KIT_SURFACE& surface, int left, int top, int right, int bottom,
+                int16_t rotation, PUT put) {
   const int w = surface.Width(), h = surface.Height();
-  const int left = std::max<int>(box.left, 0), top = std::max<int>(box.top, 0);
-  const int right = std::min<int>(box.right, w), bottom = std::min<int>(box.bottom, h);
-  for (int ty = top; ty < bottom; ty += TILE) {
-    const int tile_bottom = std::min(ty + TILE, bottom);
-    for (int tx = left; tx < right; tx += TILE) {
-      const int tile_right = std::min(tx + TILE, right);
-      for (int y = ty; y < tile_bottom; ++y) {
-        const uint8_t* row = surface.Row(int16_t(y));
-        for (int x = tx; x < tile_right; ++x) {
-          switch (rotation) {
-            case 90:
-              put(h - 1 - y, x, row[x]);
-              break;
-            case 180:
-              put(w - 1 - x, h - 1 - y, row[x]);
-              break;
-            case 270:
-              put(y, w - 1 - x, row[x]);
-              break;
-            default:
-              put(x, y, row[x]);
-              break;
-          }
-        }
-      }
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* row = surface.Row(int16_t(y));
+    for (int x = left; x < right; ++x) {
+      int px, py;
+      ToPanel(rotation, w, h, x, y, px, py);
+      put(px, py, row[x]);
     }
   }
+}
+
+#if defined(QOR_HAVE_SSSE3_PATH)
+// Transposes a 16 x 16 block of bytes held as 16 rows: r[k] becomes the block's column k.
+__attribute__((target("ssse3"))) inline void Transpose16(__m128i r[16]) {
+  __m128i a[16], b[16];
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = _mm_unpacklo_epi8(r[2 * i], r[2 * i + 1]);
+    a[2 * i + 1] = _mm_unpackhi_epi8(r[2 * i], r[2 * i + 1]);
+  }
+  for (int g = 0; g < 16; g += 4) {
+    b[g] = _mm_unpacklo_epi16(a[g], a[g + 2]);
+    b[g + 1] = _mm_unpackhi_epi16(a[g], a[g + 2]);
+    b[g + 2] = _mm_unpacklo_epi16(a[g + 1], a[g + 3]);
+    b[g + 3] = _mm_unpackhi_epi16(a[g + 1], a[g + 3]);
+  }
+  for (int g = 0; g < 16; g += 8) {
+    for (int k = 0; k < 4; ++k) {
+      a[g + 2 * k] = _mm_unpacklo_epi32(b[g + k], b[g + k + 4]);
+      a[g + 2 * k + 1] = _mm_unpackhi_epi32(b[g + k], b[g + k + 4]);
+    }
+  }
+  for (int k = 0; k < 8; ++k) {
+    r[2 * k] = _mm_unpacklo_epi64(a[k], a[k + 8]);
+    r[2 * k + 1] = _mm_unpackhi_epi64(a[k], a[k + 8]);
+  }
+}
+
+// A quarter turn of the part's whole 16 x 16 blocks: each block is transposed in registers and
+// its 16 panel-row pieces handed to store(panel_x, panel_y, indexes). Returns the right and
+// bottom edges of what it turned; the caller turns the strips left over pixel by pixel.
+template <typename STORE>
+__attribute__((target("ssse3"))) void TurnBlocks(const KIT_SURFACE& surface, int left, int top,
+                                                 int right, int bottom, int16_t rotation,
+                                                 STORE store, int& done_right, int& done_bottom) {
+  const int w = surface.Width(), h = surface.Height();
+  done_right = left + ((right - left) & ~15);
+  done_bottom = top + ((bottom - top) & ~15);
+  const bool up = rotation == 90;  // a panel row runs up the surface: rows are taken bottom first
+  // Block columns outside, so that each block fills the panel's rows right after the one before.
+  for (int bx = left; bx < done_right; bx += 16) {
+    for (int by = top; by < done_bottom; by += 16) {
+      __m128i r[16];
+      for (int i = 0; i < 16; ++i) {
+        const int y = up ? by + 15 - i : by + i;
+        r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(surface.Row(int16_t(y)) + bx));
+      }
+      Transpose16(r);
+      const int px = up ? h - 1 - (by + 15) : by;
+      for (int k = 0; k < 16; ++k) store(px, up ? bx + k : w - 1 - (bx + k), r[k]);
+    }
+  }
+}
+#endif
+
+// The part of the box (clipped to the surface) a quarter turn leaves for TurnPixels: the strips
+// right of and below the whole blocks.
+template <typename PUT>
+void TurnStrips(const KIT_SURFACE& surface, int left, int top, int right, int bottom,
+                int done_right, int done_bottom, int16_t rotation, PUT put) {
+  if (done_right == left || done_bottom == top) {
+    TurnPixels(surface, left, top, right, bottom, rotation, put);
+    return;
+  }
+  TurnPixels(surface, done_right, top, right, bottom, rotation, put);
+  TurnPixels(surface, left, done_bottom, done_right, bottom, rotation, put);
+}
+
+struct CLIPPED {
+  int left, top, right, bottom;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+CLIPPED Clip(const KIT_SURFACE& surface, const KIT_BOX& box) {
+  return {std::max<int>(box.left, 0), std::max<int>(box.top, 0),
+          std::min<int>(box.right, surface.Width()), std::min<int>(box.bottom, surface.Height())};
 }
 
 }  // namespace
@@ -131,17 +206,63 @@ KIT_BOX PanelBox(int16_t rotation, int16_t width, int16_t height, const KIT_BOX&
           int16_t(std::max(y1, y2) + 1)};
 }
 
+void TurnSurfaceIndexes(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation,
+                        KIT_SURFACE& panel) {
+  const CLIPPED c = Clip(surface, box);
+  if (c.Empty()) return;
+  auto put = [&](int px, int py, uint8_t index) { panel.Row(int16_t(py))[px] = index; };
+  int done_right = c.left, done_bottom = c.top;
+#if defined(QOR_HAVE_SSSE3_PATH)
+  if ((rotation == 90 || rotation == 270) && HasSsse3()) {
+    auto store = [&](int px, int py, __m128i indexes) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(panel.Row(int16_t(py)) + px), indexes);
+    };
+    TurnBlocks(surface, c.left, c.top, c.right, c.bottom, rotation, store, done_right, done_bottom);
+  }
+#endif
+  TurnStrips(surface, c.left, c.top, c.right, c.bottom, done_right, done_bottom, rotation, put);
+}
+
 void TurnSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation,
                     const uint32_t table[16], uint32_t* panel, int panel_pitch) {
-  TurnBox(surface, box, rotation, [&](int x, int y, uint8_t index) {
-    panel[static_cast<ptrdiff_t>(y) * panel_pitch + x] = table[index & 15];
-  });
+  const CLIPPED c = Clip(surface, box);
+  if (c.Empty()) return;
+  const int w = surface.Width(), h = surface.Height();
+  if (rotation != 90 && rotation != 180 && rotation != 270) {
+    ConvertSurfaceBox(surface, box, table,
+                      panel + static_cast<ptrdiff_t>(box.top) * panel_pitch + box.left,
+                      panel_pitch);
+    return;
+  }
+  if (rotation == 180) {
+    // Each row converted where it lands, then reversed in place.
+    for (int y = c.top; y < c.bottom; ++y) {
+      uint32_t* out = panel + static_cast<ptrdiff_t>(h - 1 - y) * panel_pitch + (w - c.right);
+      const KIT_BOX row{int16_t(c.left), int16_t(y), int16_t(c.right), int16_t(y + 1)};
+      ConvertSurfaceBox(surface, row, table, out, panel_pitch);
+      std::reverse(out, out + (c.right - c.left));
+    }
+    return;
+  }
+  auto put = [&](int px, int py, uint8_t index) {
+    panel[static_cast<ptrdiff_t>(py) * panel_pitch + px] = table[index & 15];
+  };
+  int done_right = c.left, done_bottom = c.top;
+#if defined(QOR_HAVE_SSSE3_PATH)
+  if (HasSsse3()) {
+    // Transposed and converted in registers: the indexes never go back to memory.
+    const PALETTE_SHUFFLE shuffle = MakePaletteShuffle(table);
+    auto store = [&](int px, int py, __m128i indexes) __attribute__((target("ssse3"))) {
+      ConvertSixteen(shuffle, indexes, panel + static_cast<ptrdiff_t>(py) * panel_pitch + px);
+    };
+    TurnBlocks(surface, c.left, c.top, c.right, c.bottom, rotation, store, done_right, done_bottom);
+  }
+#endif
+  TurnStrips(surface, c.left, c.top, c.right, c.bottom, done_right, done_bottom, rotation, put);
 }
 
 void TurnSurface(const KIT_SURFACE& surface, int16_t rotation, KIT_SURFACE& panel) {
-  const KIT_BOX all{0, 0, surface.Width(), surface.Height()};
-  TurnBox(surface, all, rotation,
-          [&](int x, int y, uint8_t index) { panel.Row(int16_t(y))[x] = index; });
+  TurnSurfaceIndexes(surface, KIT_BOX{0, 0, surface.Width(), surface.Height()}, rotation, panel);
   panel.MarkAllDirty();
 }
 

@@ -32,7 +32,10 @@ void PanelToLogicalPixel(int16_t rotation, int16_t width, int16_t height, int16_
 // The panel's pixels that show a box of the logical screen.
 KIT_BOX PanelBox(int16_t rotation, int16_t width, int16_t height, const KIT_BOX& box);
 
-// Turns a box of the surface onto the panel's picture, through the palette table into 32-bit
+// Turns a box of the surface's colour indexes onto `panel`, a surface of the panel's size.
+void TurnSurfaceIndexes(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation,
+                        KIT_SURFACE& panel);
+// Turns a box of the surface onto the panel's picture through the palette table into 32-bit
 // pixels: `panel` is the picture's top-left pixel and holds `panel_pitch` pixels a row.
 void TurnSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation,
                     const uint32_t table[16], uint32_t* panel, int panel_pitch);

@@ -67,7 +67,7 @@ TEST(Rotation, PictureTurnsClockwiseAndPositionsTurnBack) {
 }
 
 TEST(Rotation, ABoxTurnsOntoExactlyItsPanelBox) {
-  const int16_t w = 70, h = 45;
+  const int16_t w = 70, h = 45;  // whole 16 x 16 blocks and strips left over
   const KIT_SURFACE logical = Pattern(w, h);
   uint32_t table[16];
   for (uint32_t i = 0; i < 16; ++i) table[i] = 0xFF000000u | (i + 1);
@@ -86,6 +86,10 @@ TEST(Rotation, ABoxTurnsOntoExactlyItsPanelBox) {
           const bool inside = x >= want.left && x < want.right && y >= want.top && y < want.bottom;
           ASSERT_EQ(panel[size_t(y) * pw + x] != 0, inside)
               << rotation << " box " << box.left << "," << box.top << " at " << x << "," << y;
+          if (!inside) continue;
+          int16_t lx, ly;
+          PanelToLogicalPixel(rotation, w, h, x, y, lx, ly);
+          ASSERT_EQ(panel[size_t(y) * pw + x], table[logical.PixelAt(lx, ly)]) << rotation;
         }
       }
     }
