@@ -172,8 +172,12 @@ int16_t KIT_DISPLAY::LoadFont(const char* name, int16_t face, int16_t shadow) {
   if (path.empty()) {
     std::string places;
     for (const std::string& folder : searched) places += (places.empty() ? "" : ", ") + folder;
-    std::fprintf(stderr, "qor: font %s not found in %s; the built-in font stands in\n", name,
-                 places.c_str());
+    if (places.empty()) {
+      std::fprintf(stderr, "qor: font %s not found; the built-in font stands in\n", name);
+    } else {
+      std::fprintf(stderr, "qor: font %s not found in %s; the built-in font stands in\n", name,
+                   places.c_str());
+    }
     return 0;
   }
   const int16_t number = LoadFontFile(path.c_str(), face, shadow);
