@@ -308,12 +308,13 @@ int16_t KERNEL::RoutePointer(EVENT& event) {
   for (int16_t k = int16_t(windows.Count() - 1); k >= 0; --k) {
     WINDOW* w = windows.At(k);
     if (!w->HitTest(event.x, event.y)) continue;
-    if (event.code == EV_POINTER_BUTTON && event.value > 0 && w != top) {
+    // A press on the background window raises nothing, so the top window stays the active one:
+    // keys still go to it, and so its caret stays.
+    if (event.code == EV_POINTER_BUTTON && event.value > 0 && w != top &&
+        !(w->flags & WF_BACKGROUND)) {
       Send(top, EV_DEACTIVATE);
-      if (!(w->flags & WF_BACKGROUND)) {
-        const int16_t index = IndexOf(w);
-        if (index >= 0) RaiseWindow(index);
-      }
+      const int16_t index = IndexOf(w);
+      if (index >= 0) RaiseWindow(index);
     }
     EVENT leave = event;
     leave.code = EV_POINTER_LEAVE;

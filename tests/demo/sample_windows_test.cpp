@@ -683,6 +683,30 @@ TEST_F(SampleWindowTest, InputWindowFieldsAndTheirVariables) {
   EXPECT_STREQ(Child<FIELD>(w, 12)->text, "        7.25");
 }
 
+// A stray touch beside the top window lands on the desktop: the window stays active, so its
+// field keeps the caret and the keys, as before the touch. A touch on a lower window still
+// takes the activation with it.
+TEST_F(SampleWindowTest, ATouchOnTheDesktopLeavesTheTopWindowActive) {
+  auto* w = Open<INPUT_WINDOW>(CMD_INPUT);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(kernel->caret_on, 1);
+  const gRECT caret = kernel->caret_rect;
+  Tap(5, 5);
+  ASSERT_TRUE(IsOpen(w));
+  EXPECT_EQ(kernel->windows.At(int16_t(kernel->windows.Count() - 1)), w);
+  EXPECT_EQ(kernel->caret_on, 1) << "the caret left the field";
+  Type("!");
+  EXPECT_STREQ(w->program_name, "QOR v2.1 DEMO!");
+  EXPECT_EQ(kernel->caret_on, 1);
+  EXPECT_EQ(kernel->caret_rect.top, caret.top);
+  EXPECT_EQ(kernel->caret_rect.left - caret.left, the_display->char_width);
+  // The main window's border, beside the input window: the main window rises and is active.
+  Tap(202, 70);
+  EXPECT_EQ(kernel->windows.At(int16_t(kernel->windows.Count() - 1))->ClassName(),
+            std::string("MAIN_WINDOW"));
+  EXPECT_EQ(kernel->caret_on, 0);
+}
+
 // The picker sits at (10, 10) of the client area; the window is sized around it and the Ok
 // button sits 20 pixels below it.
 TEST_F(SampleWindowTest, PickWindowFitsThePicker) {
