@@ -127,6 +127,8 @@ class KERNEL : public EVENT_OBJECT {
   gRECT Screen() const;
   void Position(WINDOW* window);
   void RecomputeOverlapping(const gRECT& a, const gRECT* b);
+  void CoverByTop(int16_t first);
+  void Uncover(int16_t index, const gRECT& area);
   void RaiseWindow(int16_t index);
   void PaintDesktop(const gRECT& area);
   void CloseFromTop(const EVENT& event);

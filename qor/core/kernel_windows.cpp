@@ -44,9 +44,13 @@ WINDOW* KERNEL::TopWindow() {
   return windows.Count() ? windows.At(int16_t(windows.Count() - 1)) : nullptr;
 }
 
+// From the top down: the windows looked for are nearly always the top ones.
 int16_t KERNEL::IndexOf(WINDOW* window) {
-  if (!window || !windows.Find(window)) return -1;
-  return windows.Index();
+  if (!window || !windows.Last()) return -1;
+  do {
+    if (windows.Current() == window) return windows.Index();
+  } while (windows.Prev());
+  return -1;
 }
 
 // Without a display there is no screen: nothing is uncovered and nothing is painted.
@@ -139,13 +143,66 @@ void KERNEL::RecomputeOverlapping(const gRECT& a, const gRECT* b) {
   }
 }
 
+// The top window has just arrived there: the windows from `first` up to the one below it lose
+// what it covers, and it sees all of itself. Nothing else changed, so the windows are carved
+// once each instead of being computed again against the whole stack above them, which made
+// opening the n-th of many overlapping windows cost n times the first.
+void KERNEL::CoverByTop(int16_t first) {
+  WINDOW* top = TopWindow();
+  if (!top) return;
+  const gRECT cut = top->rect;
+  for (int16_t k = std::max<int16_t>(first, 0); k < windows.Count() - 1; ++k) {
+    WINDOW* v = windows.At(k);
+    if (!v->rect.Overlaps(cut)) continue;
+    // A window the top one covers nowhere it still shows is not told anything.
+    bool changed = false;
+    for (int16_t i = 0; i < v->regions.Count();) {
+      const gRECT r = v->regions.At(i);
+      if (!r.Overlaps(cut)) {
+        ++i;
+        continue;
+      }
+      if (!changed) Send(v, EV_VISIBILITY_CHANGE);
+      changed = true;
+      i = int16_t(i + CarveAt(v->regions, i, r, cut));
+    }
+  }
+  ComputeVisible(top->regions, top, 0, DEPTH_ALL);
+}
+
+// A window that left the stack from `index` gives `area` back to the windows that were below
+// it, topmost first: each takes the part no window above it covers. The windows that were above
+// it keep their regions; the walk ends once nothing of the area is left.
+void KERNEL::Uncover(int16_t index, const gRECT& area) {
+  K_DLLIST<gRECT> list;
+  list.Append(area);
+  for (int16_t k = int16_t(windows.Count() - 1); k >= 0 && list.Count(); --k) {
+    WINDOW* v = windows.At(k);
+    const gRECT cut = v->rect;
+    bool changed = false;
+    for (int16_t i = 0; i < list.Count();) {
+      const gRECT r = list.At(i);
+      if (!r.Overlaps(cut)) {
+        ++i;
+        continue;
+      }
+      if (k < index) {
+        if (!changed) Send(v, EV_VISIBILITY_CHANGE);
+        changed = true;
+        v->regions.Append(gRECT::Intersect(r, cut));
+      }
+      i = int16_t(i + CarveAt(list, i, r, cut));
+    }
+  }
+}
+
 // Raising repaints only what the windows above had covered, each piece under its own clip.
 void KERNEL::RaiseWindow(int16_t index) {
   K_DLLIST<gRECT> covered;
   CoveredParts(index, covered);
   WINDOW* w = windows.At(index);
   windows.MoveToBack();
-  RecomputeOverlapping(w->rect, nullptr);
+  CoverByTop(index);
   if (the_display) {
     for (int16_t i = 0; i < covered.Count(); ++i) RedrawClipped(w, covered.At(i));
   }
@@ -186,7 +243,7 @@ void KERNEL::OpenWindowFrom(WINDOW* w, const gRECT* zoom) {
       Send(TopWindow(), EV_DEACTIVATE);
       if (windows.Find(w)) windows.MoveToBack();
     }
-    RecomputeOverlapping(w->rect, nullptr);
+    CoverByTop(i);
     Send(w, EV_ACTIVATE);
     if ((w->flags & WF_VISIBLE) && the_display) w->Draw();
     return;
@@ -222,7 +279,7 @@ void KERNEL::OpenWindowFrom(WINDOW* w, const gRECT* zoom) {
     return;
   }
 
-  RecomputeOverlapping(w->rect, nullptr);
+  CoverByTop(0);
   if ((w->flags & WF_VISIBLE) && the_display) w->Draw();
   Send(w, EV_ACTIVATE);
   if (hover) {
@@ -252,11 +309,7 @@ void KERNEL::CloseWindow(WINDOW* w) {
   if (windows.Find(w)) windows.Remove();
   // A closed window has nothing on screen: drawing that names it draws nothing.
   w->regions.Clear();
-  for (int16_t j = int16_t(i - 1); j >= 0; --j) {
-    if (j >= windows.Count()) continue;
-    WINDOW* v = windows.At(j);
-    if (v->rect.Overlaps(old)) ComputeVisible(v->regions, v, 0, DEPTH_ALL);
-  }
+  Uncover(i, old);
   RedrawArea(&old, nullptr, 1, i);
   if (was_top) {
     if (WINDOW* top = TopWindow()) Send(top, EV_ACTIVATE);

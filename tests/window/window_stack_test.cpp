@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "qor/core/kernel.h"
@@ -468,3 +469,63 @@ TEST_F(WindowStackTest, WithoutADisplayTheStackStillKeepsItsRegions) {
 }
 
 }  // namespace
+
+// Among many overlapping windows, opening, raising and closing one reaches only the windows
+// whose visible part changes: the n-th window costs what the first did. The demo's dialogs pile
+// up like this, each one on the same place.
+TEST_F(WindowStackTest, ManyOverlappingWindowsCostWhatAFewDo) {
+  std::vector<TEST_WINDOW*> ws;
+  for (int i = 0; i < 200; ++i) ws.push_back(Open("w", {100, 100, 300, 300}, 1));
+  auto told = [&](const std::function<void()>& act) {
+    probe_log.clear();
+    act();
+    return std::count_if(probe_log.begin(), probe_log.end(), [](const std::string& line) {
+      return line.find("VISIBILITY") != std::string::npos;
+    });
+  };
+  EXPECT_LE(told([&] { ws.push_back(Open("w", {100, 100, 300, 300}, 1)); }), 2);
+  EXPECT_LE(told([&] { kernel->OpenWindow(ws[0]); }), 2);  // the bottom one, raised
+  EXPECT_LE(told([&] { kernel->CloseWindow(ws[0]); }), 1);
+  EXPECT_EQ(Regions(ws.back()), std::vector<gRECT>{ws.back()->rect});
+  EXPECT_TRUE(Regions(ws[100]).empty());
+}
+
+// Whatever the order of openings, raisings and closings, each window's regions cover exactly
+// what a computation from scratch finds visible of it, each pixel once.
+TEST_F(WindowStackTest, RegionsKeptStepByStepMatchAFreshComputation) {
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int16_t((seed >> 8) % uint32_t(n));
+  };
+  auto coverage = [](const K_DLLIST<gRECT>& list, const gRECT& box) {
+    std::vector<int> n(size_t(box.Width()) * size_t(box.Height()), 0);
+    auto& l = const_cast<K_DLLIST<gRECT>&>(list);
+    for (int16_t i = 0; i < l.Count(); ++i) {
+      const gRECT r = gRECT::Intersect(l.At(i), box);
+      for (int16_t y = r.top; y < r.bottom; ++y)
+        for (int16_t x = r.left; x < r.right; ++x)
+          ++n[size_t(y - box.top) * size_t(box.Width()) + size_t(x - box.left)];
+    }
+    return n;
+  };
+  for (int step = 0; step < 120; ++step) {
+    const int16_t count = kernel->windows.Count();
+    const int16_t op = next(3);
+    if (op == 0 || count < 3) {
+      const int16_t x = next(500), y = next(380);
+      Open("w", {x, y, int16_t(x + 20 + next(200)), int16_t(y + 20 + next(150))}, 1);
+    } else if (op == 1) {
+      kernel->OpenWindow(kernel->windows.At(next(count)));
+    } else {
+      kernel->CloseWindow(kernel->windows.At(next(count)));
+    }
+    for (int16_t k = 0; k < kernel->windows.Count(); ++k) {
+      WINDOW* w = kernel->windows.At(k);
+      K_DLLIST<gRECT> fresh;
+      kernel->ComputeVisible(fresh, w, 0, DEPTH_ALL);
+      const std::vector<int> kept = coverage(w->regions, w->rect);
+      ASSERT_EQ(kept, coverage(fresh, w->rect)) << "step " << step << " window " << k;
+    }
+  }
+}
