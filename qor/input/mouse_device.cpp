@@ -47,7 +47,9 @@ int16_t METAGRAPHICS_MOUSE::Poll() {
 
   int16_t x = 0, y = 0;
   uint16_t mask = 0;
-  KitMouseRead(x, y, mask);
+  // Button changes waiting in the kit come first, one a poll and in order: a press and release
+  // that came in together (a tap on a touchpad) are both reported. Then the live state.
+  if (!KitMouseTakeChange(x, y, mask)) KitMouseRead(x, y, mask);
   const auto buttons = static_cast<int16_t>(mask);
   const bool same_place = x == last_x && y == last_y;
   if (same_place && buttons == 0 && last_buttons == 0) return POLL_NOTHING;

@@ -1141,6 +1141,7 @@ void KitCopyRect(const KIT_BOX& from, const KIT_BOX& to) {
 
 int16_t KitMouseStart(int16_t driver) {
   mouse_started = driver >= 1;
+  kit_mouse.first_change = kit_mouse.change_count = 0;
   return mouse_started ? 0 : -1;
 }
 
@@ -1158,6 +1159,25 @@ void KitMouseRead(int16_t& x, int16_t& y, uint16_t& buttons) {
   x = kit_mouse.x;
   y = kit_mouse.y;
   buttons = kit_mouse.buttons;
+}
+
+void KitMouseButtonsChanged() {
+  KIT_MOUSE_STATE& m = kit_mouse;
+  if (m.change_count >= KIT_MOUSE_STATE::CHANGES) return;
+  m.changes[(m.first_change + m.change_count) % KIT_MOUSE_STATE::CHANGES] = {m.x, m.y, m.buttons};
+  ++m.change_count;
+}
+
+bool KitMouseTakeChange(int16_t& x, int16_t& y, uint16_t& buttons) {
+  KIT_MOUSE_STATE& m = kit_mouse;
+  if (m.change_count <= 0) return false;
+  const KIT_MOUSE_STATE::CHANGE& c = m.changes[m.first_change];
+  x = c.x;
+  y = c.y;
+  buttons = c.buttons;
+  m.first_change = (m.first_change + 1) % KIT_MOUSE_STATE::CHANGES;
+  --m.change_count;
+  return true;
 }
 
 void KitShowPointer(int16_t show) {

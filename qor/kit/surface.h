@@ -54,6 +54,16 @@ struct KIT_MOUSE_STATE {
   int16_t shown = 0;     // 1 while the pointer is to be drawn
   bool protect_active = false;
   KIT_BOX protect;  // while active and the pointer lies inside, it is not drawn
+  // Button changes the program has not read yet, oldest first, each with the position and
+  // buttons right after it (KitMouseButtonsChanged, KitMouseTakeChange). A press and its release
+  // that arrive together would otherwise leave nothing but the state before them to read.
+  struct CHANGE {
+    int16_t x, y;
+    uint16_t buttons;
+  };
+  static constexpr int CHANGES = 16;
+  CHANGE changes[CHANGES] = {};
+  int first_change = 0, change_count = 0;
 };
 
 // Implemented by the output backend that shows the surface.

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "qor/kit/driver.h"
+#include "qor/kit/kit.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/sdl_api.h"
@@ -320,8 +321,8 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   scale = static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
 
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  window = sdl->CreateWindow(kit_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w * scale,
-                             h * scale, flags);
+  window = sdl->CreateWindow(kit_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                             SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
   if (window) renderer = sdl->CreateRenderer(window, -1, 0);
   // The renderer scales the surface-sized picture by whole factors only and maps mouse and
   // finger positions back into surface pixels.
@@ -534,6 +535,7 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
                                                                       : 0;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       kit_mouse.buttons = down ? kit_mouse.buttons | bit : kit_mouse.buttons & ~bit;
+      if (bit) KitMouseButtonsChanged();
       if (bit == 1 && down && kit_options.mouse_is_touch && !finger_down) {
         mouse_touching = true;
         TouchAt(x, y);

@@ -3,16 +3,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "qor/core/kernel.h"
+#include "qor/input/mouse_device.h"
 #include "qor/kit/driver.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/sdl_api.h"
 #include "qor/platform/touch.h"
+#include "tests/support/probes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -381,6 +385,32 @@ TEST_F(SdlWindow, MouseFeedsTheKitMouseAndTouchesInTouchMode) {
   EXPECT_EQ(seen[2].kind, HOST_INPUT_LIFT);
 }
 
+// Live: clicks made through the display server (xdotool's press and release come in one
+// batch), read by the mouse device and routed by the kernel, each seen as a press and a release.
+TEST_F(SdlWindow, InstantClicksOfTheDisplayServerAreEachSeen) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xdotool";
+  KERNEL kernel(16, 32);
+  kernel.AddDevice(new METAGRAPHICS_MOUSE(KIT_MOUSE_HOST));
+  int presses = 0, releases = 0;
+  auto* w = new TEST_WINDOW("w", {0, 0, 160, 120});
+  w->on_event = [&](EVENT& e) -> int16_t {
+    if (e.code == EV_POINTER_BUTTON) ++(e.value ? presses : releases);
+    return -1;
+  };
+  kernel.OpenWindow(w);
+  const std::string click = "xdotool search --pid " + std::to_string(getpid()) +
+                            " | head -1 | xargs -I{} xdotool mousemove --window {} 80 60 click 1";
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    sdl->Delay(20);
+    backend.Pump();
+    while (kernel.Poll(1)) {
+    }
+  }
+  EXPECT_EQ(presses, 8);
+  EXPECT_EQ(releases, 8);
+}
+
 TEST_F(SdlWindow, FingersTouchTheHostPanel) {
   SDL_Event e{};
   e.type = SDL_FINGERDOWN;
@@ -441,6 +471,65 @@ TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   EXPECT_EQ(kit_host, nullptr);
   EXPECT_EQ(host_pump_hook, nullptr);
   EXPECT_EQ(host_idle_hook, nullptr);
+  kit_options = KIT_OPTIONS{};
+}
+
+// The mouse as the pointer, through the whole path: SDL2's events taken in by the backend, the
+// kit's mouse, the mouse device's polls and the kernel's routing to the window under the
+// pointer. A click whose press and release arrive in one batch (a touchpad tap) is seen as a
+// press and then a release, as is every click of a quick double click. Off screen, so that it
+// runs everywhere.
+TEST(SdlMouse, EveryPressAndReleaseReachesTheWindow) {
+  [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
+  const SDL_API* sdl = Sdl();
+  if (!sdl) GTEST_SKIP() << SdlLoadError();
+  ENV_SETTING x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+  ENV_SETTING driver("SDL_VIDEODRIVER", "offscreen");
+  kit_options.scale = 1;
+  ASSERT_EQ(KitStartGraphics(KIT_DRIVER_SDL), 0) << sdl->GetError();
+  {
+    KERNEL kernel(16, 32);
+    auto* mouse = new METAGRAPHICS_MOUSE(KIT_MOUSE_HOST);
+    kernel.AddDevice(mouse);
+    std::vector<std::string> seen;
+    auto* w = new TEST_WINDOW("w", {0, 0, 200, 100});
+    w->on_event = [&](EVENT& e) -> int16_t {
+      if (e.code == EV_POINTER_BUTTON)
+        seen.push_back(std::to_string(e.value) + "@" + std::to_string(e.x) + "," +
+                       std::to_string(e.y));
+      return -1;
+    };
+    kernel.OpenWindow(w);
+    auto button = [&](uint32_t type, int x, int y) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+      sdl->PushEvent(&e);
+    };
+    auto settle = [&] {
+      while (kernel.Poll(1)) {
+      }
+    };
+    settle();
+    button(SDL_MOUSEBUTTONDOWN, 40, 30);
+    button(SDL_MOUSEBUTTONUP, 40, 30);
+    settle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"1@40,30", "0@40,30"}));
+    seen.clear();
+    // Two clicks in one batch, the second elsewhere.
+    button(SDL_MOUSEBUTTONDOWN, 50, 20);
+    button(SDL_MOUSEBUTTONUP, 50, 20);
+    button(SDL_MOUSEBUTTONDOWN, 60, 25);
+    button(SDL_MOUSEBUTTONUP, 61, 25);
+    settle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"1@50,20", "0@50,20", "1@60,25", "0@61,25"}));
+    EXPECT_EQ(kit_mouse.change_count, 0);
+  }
+  KitStopGraphics();
+  kit_mouse = KIT_MOUSE_STATE{};
   kit_options = KIT_OPTIONS{};
 }
 
