@@ -1,5 +1,7 @@
 #include "pos/pos_menu.h"
 
+#include <cmath>
+
 #include "pos/menu_button.h"
 #include "pos/menu_items.h"
 #include "pos/menu_manager.h"
@@ -27,6 +29,7 @@ constexpr uint16_t LABEL_STYLE = 0x1042;  // right-anchored, visible, auto-delet
 constexpr uint16_t FIELD_SCHEME = 7;
 constexpr uint16_t FIELD_STYLE = 0x1CC2;  // right-anchored, sunken, opaque, sensitive
 constexpr const char* TENDERED_MASK = "9999.99";
+constexpr int32_t TENDERED_MAX = 999999;  // cents: the most TENDERED_MASK shows
 
 }  // namespace
 
@@ -123,6 +126,19 @@ void POS_MENU::ShowTotals(const EVENT& event) {
   KeepCaptionClear(total_caption, total_label, int16_t(VALUE_X - CAPTION_X));
 }
 
+int64_t POS_MENU::TenderedCents() const {
+  return std::llround(tendered * 100.0);
+}
+
+// Typed at the end of the field, a digit comes in from the right and moves the others left; in a
+// field that is full, that would push the first digit out and leave an amount nobody typed.
+bool POS_MENU::PushesOutADigit(const EVENT& event) const {
+  const char* text = tendered_field->text;
+  const bool digit = event.y >= '0' && event.y <= '9';
+  const bool full = text && text[0] && text[0] != ' ';
+  return digit && full && tendered_field->column >= tendered_field->length;
+}
+
 int16_t POS_MENU::HandleEvent(EVENT& event) {
   switch (event.code) {
     case EV_POS_TOTALS:
@@ -130,14 +146,18 @@ int16_t POS_MENU::HandleEvent(EVENT& event) {
       if (subtotal_label) ShowTotals(event);
       return 1;
     case EV_POS_MONEY:
-      // A money key adds its amount; "Clear Entry" (0) starts again from nothing.
+      // A money key adds its amount; "Clear Entry" (0) starts again from nothing. An amount
+      // the field could not show is refused: the field would show a row of stars, and the next
+      // key would start again from zero.
+      if (event.value != 0 && TenderedCents() + event.value > TENDERED_MAX) return 1;
       tendered = event.value == 0 ? 0.0 : event.value / 100.0 + tendered;
       if (tendered_field) tendered_field->SetValue(nullptr, nullptr);
       return 1;
     case EV_KEY:
       // Keypad and keyboard both edit the tendered amount.
-      if (tendered_field) return tendered_field->HandleEvent(event);
-      return 1;
+      if (!tendered_field) return 1;
+      if (PushesOutADigit(event)) return 1;
+      return tendered_field->HandleEvent(event);
     default:
       return WINDOW::HandleEvent(event);
   }

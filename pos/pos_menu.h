@@ -71,4 +71,6 @@ class POS_MENU : public WINDOW {
  private:
   void ShowTotals(const EVENT& event);
   void ShowAmount(LABEL* label, char* text, int32_t cents, LABEL* caption);
+  int64_t TenderedCents() const;
+  bool PushesOutADigit(const EVENT& event) const;
 };

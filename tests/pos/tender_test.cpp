@@ -181,6 +181,33 @@ TEST_F(TenderTest, TheKeypadAndTheKeyboardTypeTheTenderedAmount) {
   EXPECT_EQ(Tendered(), "0.00");
 }
 
+// The field shows at most 9999.99: a money key or a digit that would take the amount past it is
+// refused and the amount stays as it was, never shown as stars or started again from zero.
+TEST_F(TenderTest, AmountsPastWhatTheFieldShowsAreRefused) {
+  OpenPos();
+  Category(ROW_CASH_OUT);
+  for (int i = 0; i < 501; ++i) Choose(62);  // $ 20.00
+  EXPECT_EQ(Tendered(), "9980.00");
+  EXPECT_DOUBLE_EQ(Panel()->tendered, 9980.0);
+  Choose(57);  // 9: typed at the end it would make 99800.09
+  EXPECT_EQ(Tendered(), "9980.00");
+  Type("5");
+  EXPECT_EQ(Tendered(), "9980.00");
+  Choose(61);  // $ 10.00 still fits: 9990.00
+  Choose(60);  // $ 5.00 fits: 9995.00
+  Choose(60);  // another would not
+  EXPECT_EQ(Tendered(), "9995.00");
+  Choose(59);  // $ 1.00
+  EXPECT_EQ(Tendered(), "9996.00");
+  Key(KEY_BACKSPACE);  // editing goes on from what is shown
+  EXPECT_EQ(Tendered(), "999.60");
+  Type("7");
+  EXPECT_EQ(Tendered(), "9996.07");
+  EXPECT_DOUBLE_EQ(Panel()->tendered, 9996.07);
+  Choose(58);  // Clear Entry always clears
+  EXPECT_EQ(Tendered(), "0.00");
+}
+
 TEST_F(TenderTest, APaymentReturnsToTheSandwichesWithAnEmptyTicketAndNothingTendered) {
   OpenPos();
   Choose({0, 8, 41, 61});
