@@ -135,6 +135,13 @@ TEST_F(PosTest, CancelTakesAnItemWithItsModifiersButNotTheNextItem) {
   EXPECT_EQ(TicketSubtotal(), "0.00");
   TicketKey("Cancel");  // an empty ticket has nothing to cancel
   EXPECT_EQ(tickets->subtotal, 0);
+  // The last line, an item alone: the item above keeps its modifier.
+  Choose({0, 8, 3});
+  ASSERT_EQ(Lines(), Lines_({"1 Burger 2.25", "Cheese", "1 Hot Dog 1.25"}));
+  Touch(Line(2)->rect);
+  TicketKey("Cancel");
+  EXPECT_EQ(Lines(), Lines_({"1 Burger 2.25", "Cheese"}));
+  EXPECT_EQ(TicketSubtotal(), "2.25");
 }
 
 TEST_F(PosTest, AModifierGoesUnderTheLineSelectedInTheList) {
