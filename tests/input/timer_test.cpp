@@ -121,6 +121,33 @@ TEST_F(TimerTest, TimeOfDayFiresOncePerDay) {
   EXPECT_EQ(later.got.size(), 2u);
 }
 
+// The edges of a time of day, polled tick by tick: a time already reached when the timer is added
+// waits for the next day; one tick later fires on the first tick past it. After midnight a timer
+// set for the very first tick of the day is armed again on that tick and fires on the next.
+TEST_F(TimerTest, TimeOfDayEdges) {
+  HostUseVirtualClock(12, 0, 0, 2026, 1, 1);
+  kernel->Poll(1);
+  struct Case {
+    int32_t offset;  // `when` - now at registration
+    std::vector<int32_t> at;
+  };
+  const Case cases[] = {{-1, {}}, {0, {}}, {1, {2}}, {10, {11}}};
+  for (const Case& c : cases) {
+    TARGET t;
+    const EVENT m = Message(EV_CLOCK_TICK);
+    TIMER_BLOCK* b = timer->AddTimer(TIMER_AT, &t, &m, kernel->now + c.offset, -1, TIMER_DIRECT);
+    EXPECT_EQ(Run(40, t), c.at) << c.offset;
+    timer->RemoveTimer(b);
+  }
+  HostUseVirtualClock(23, 59, 59, 2026, 1, 1);
+  kernel->Poll(1);
+  TARGET midnight;
+  const EVENT m = Message(EV_CLOCK_TICK);
+  timer->AddTimer(TIMER_AT, &midnight, &m, 0, -1, TIMER_DIRECT);
+  const int32_t to_midnight = TICKS_PER_DAY - kernel->now;
+  EXPECT_EQ(Run(to_midnight + 40, midnight), (std::vector<int32_t>{to_midnight + 1}));
+}
+
 TEST_F(TimerTest, TicksAcrossMidnight) {
   HostUseVirtualClock(23, 59, 59, 2026, 1, 1);
   kernel->Poll(1);
