@@ -195,6 +195,7 @@ void APPLICATION::StartScript() {
   if (scripted || !kit_options.shot.empty() || !kit_options.dump.empty()) {
     runner =
         std::make_unique<SCRIPT_RUNNER>(std::move(commands), kit_options.shot, kit_options.dump);
+    runner->CheckEveryStep(kit_options.check);
     if (scripted) runner->Install();
   }
   if (recorder) recorder->Install();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "qor/app/repaint_check.h"
 #include "qor/core/kernel.h"
 #include "qor/input/elodev.h"
 #include "qor/input/keyboard.h"
@@ -134,9 +135,9 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     command.y = static_cast<int16_t>(v[1]);
     return true;
   }
-  if (is("lift") || is("quit")) {
-    command.op = is("lift") ? SCRIPT_OP::LIFT : SCRIPT_OP::QUIT;
-    return want(0, is("lift") ? "lift" : "quit");
+  if (is("lift") || is("quit") || is("check")) {
+    command.op = is("lift") ? SCRIPT_OP::LIFT : is("quit") ? SCRIPT_OP::QUIT : SCRIPT_OP::CHECK;
+    return want(0, is("lift") ? "lift" : is("quit") ? "quit" : "check");
   }
   if (is("key")) {
     command.op = SCRIPT_OP::KEY;
@@ -186,7 +187,7 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     return true;
   }
   message = "unknown command " + Quoted(name) +
-            "; the commands are touch, lift, key, type, wait, shot, dump and quit";
+            "; the commands are touch, lift, key, type, wait, shot, dump, check and quit";
   return false;
 }
 
@@ -380,6 +381,8 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
     return;
   }
 
+  // Every step has run its course: the screen must be what a full repaint makes of the stack.
+  if (check_every_step && next > 0) Check(commands[next - 1].line);
   while (next < commands.size()) {
     const SCRIPT_COMMAND& c = commands[next++];
     switch (c.op) {
@@ -416,6 +419,9 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
           Fail(c.line, "cannot write the dump " + Quoted(c.text) + ": " + std::strerror(errno));
           return;
         }
+        continue;
+      case SCRIPT_OP::CHECK:
+        if (!check_every_step) Check(c.line);
         continue;
       case SCRIPT_OP::QUIT:
         done = true;
@@ -483,6 +489,26 @@ int32_t SCRIPT_RUNNER::QuietTicks() const {
     }
   }
   return std::max(quiet, 1);
+}
+
+// A difference is reported with the line, the first differing pixels and the window stack;
+// the run goes on, and ends with status 3. Nothing is compared while the screen saver shows:
+// its stars are an animation no repaint makes again.
+void SCRIPT_RUNNER::Check(int32_t line) {
+  if (!the_kernel) return;
+  K_DLLIST<EVENT_DEVICE*>& devices = the_kernel->devices;
+  for (int16_t i = 0; i < devices.Count(); ++i) {
+    auto* saver = dynamic_cast<SCREEN_SAVER*>(devices.At(i));
+    if (saver && saver->active) return;
+  }
+  ++checks;
+  const REPAINT_REPORT report = CheckRepaint();
+  if (!report.differing) return;
+  if (++repaint_faults <= REPAINT_REPORTS) {
+    std::fprintf(stderr, "script:%d: the screen is not what a full repaint draws: %s\n%s",
+                 static_cast<int>(line), report.Describe().c_str(), DumpWindowStack().c_str());
+  }
+  if (status == 0) status = 3;
 }
 
 void SCRIPT_RUNNER::Fail(int32_t line, const std::string& message) {

@@ -14,6 +14,8 @@
 //   wait N        N ticks of virtual time pass while the loop runs
 //   shot FILE     PNG screenshot now
 //   dump FILE     the window stack as text now
+//   check         compare the screen with a full repaint of the window stack now (see
+//                 repaint_check.h); a difference is reported on standard error
 //   quit          post EV_QUIT
 //
 // A line whose first character other than blanks is `#` is a comment; so is whatever follows the
@@ -26,7 +28,7 @@
 
 namespace qor {
 
-enum class SCRIPT_OP : int16_t { TOUCH, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, QUIT };
+enum class SCRIPT_OP : int16_t { TOUCH, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, CHECK, QUIT };
 
 struct SCRIPT_COMMAND {
   SCRIPT_OP op = SCRIPT_OP::QUIT;
@@ -72,13 +74,21 @@ class SCRIPT_RUNNER {
   // when one could not be written.
   bool Finish();
   // 0, or 2 once a command failed (the message is on standard error and the run was ended).
+  // 3 when the repaint check found the screen differing from a full repaint (the run went on).
   int16_t Status() const { return status; }
+  // Runs the repaint check after every step (the -check switch), not only at `check` lines.
+  void CheckEveryStep(bool on) { check_every_step = on; }
+  // Repaint checks made so far, and how many of them found a difference.
+  int32_t Checks() const { return checks; }
+  int32_t RepaintFaults() const { return repaint_faults; }
   // True once every command was fed (or the script ended with quit or a failure).
   bool Done() const { return done; }
 
   // A loop that stays busy this many passes after a command is taken as settled, so that a
   // control that posts on every hold cannot stall a script.
   static constexpr int32_t BUSY_PASS_LIMIT = 10000;
+  // Differences reported in full on standard error; later ones are only counted.
+  static constexpr int32_t REPAINT_REPORTS = 5;
 
  private:
   static void IdleHook(int32_t ticks);
@@ -91,6 +101,7 @@ class SCRIPT_RUNNER {
   void AdvanceClock(bool may_skip);
   // Ticks the virtual clock can skip with nothing due in between (at least 1).
   int32_t QuietTicks() const;
+  void Check(int32_t line);
   void Fail(int32_t line, const std::string& message);
   void PostQuit();
   void Observe(int16_t kind, int16_t x, int16_t y, uint16_t key);
@@ -107,6 +118,9 @@ class SCRIPT_RUNNER {
   bool finished = false;
   int16_t status = 0;
   bool installed = false;
+  bool check_every_step = false;
+  int32_t checks = 0;
+  int32_t repaint_faults = 0;
   void (*previous_pump)() = nullptr;
   void (*previous_idle)(int32_t) = nullptr;
 

@@ -173,9 +173,12 @@ int16_t CLOCK::HandleEvent(EVENT& event) {
       UpdateTime();
       return 1;
     case EV_REDRAW:
-      // The second hand stays off until the next tick: the area may have been painted over, so
-      // an exclusive-or removal now would leave a trace instead.
-      seconds_enabled = 0;
+      // The repaint is clipped to the area that was painted over. Draw removes no hand (it
+      // starts with second_drawn 0); a hand that was on the screen is put back inside the area
+      // onto the fresh dial, while outside it the hand already drawn stays. The screen then shows
+      // one whole hand, as second_drawn says, and the next tick removes it whole. A hand that was
+      // off (taken away before a move or a change of visibility) stays off until the next tick.
+      seconds_enabled = second_drawn;
       Draw();
       seconds_enabled = 1;
       return 1;

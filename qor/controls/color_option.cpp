@@ -22,8 +22,7 @@ int16_t COLOR_OPTION::HandleEvent(EVENT& event) {
     case EV_MOVE_BY:
     case EV_PARENT_MOVED:
       // The swatch is always absolute: all four edges move.
-      swatch = {int16_t(swatch.left + event.x), int16_t(swatch.top + event.y),
-                int16_t(swatch.right + event.x), int16_t(swatch.bottom + event.y)};
+      swatch.Move(event.x, event.y);
       return BUTTON::HandleEvent(event);
     default:
       return BUTTON::HandleEvent(event);
@@ -39,6 +38,8 @@ void COLOR_OPTION::Draw() {
 }
 
 void COLOR_OPTION::SetPressed(int16_t p) {
+  // The swatch sinks with the face.
+  if (SinksWhenPressed()) swatch.Move(pressed ? 1 : -1, pressed ? 1 : -1);
   BUTTON::SetPressed(p);
   if (pressed || !the_kernel) return;
   EVENT event;

@@ -9,6 +9,15 @@
 
 namespace qor {
 
+// The text's colour, the same whether the caption is drawn whole or over itself by a blink:
+// phase 1 of a blinking label is the scheme's dark colour; a list item that is selected shows
+// the reverse look, the fill colour over the list's highlight bar.
+static int16_t CaptionColour(const LABEL& label) {
+  const SCHEME* s = label.scheme;
+  if (label.highlight != 1) return int16_t(s->text);
+  return int16_t((label.flags & WF_BLINKING) ? s->dark : s->fill);
+}
+
 constexpr uint16_t LF_ANY_FRAME = WF_BORDER_LINE | WF_BORDER_RAISED | WF_BORDER_SUNKEN;
 
 LABEL::LABEL(int16_t x, int16_t y, uint16_t scheme_id, const char* source, int16_t font_number,
@@ -110,7 +119,7 @@ int16_t LABEL::HandleEvent(EVENT& event) {
     case EV_MOVE_BY:
     case EV_PARENT_MOVED:
       anchor_x = int16_t(anchor_x + event.x);
-      inner.Offset(event.x, event.y);
+      inner.Move(event.x, event.y);
       return WINDOW_OBJECT::HandleEvent(event);
     case EV_FOCUS:
     case EV_ITEM_SELECTED:
@@ -128,7 +137,7 @@ int16_t LABEL::HandleEvent(EVENT& event) {
       // The text is drawn over itself in the new colour, without its background. A hidden label
       // stays hidden.
       if (text && scheme && the_display && (flags & WF_VISIBLE)) {
-        the_display->SetColor(int16_t(highlight == 1 ? scheme->dark : scheme->text));
+        the_display->SetColor(CaptionColour(*this));
         the_display->DrawTextIn(window, int16_t(rect.left + margin_x), int16_t(rect.top + margin_y),
                                 text, font, -1);
       }
@@ -159,8 +168,7 @@ void LABEL::DrawCaption() {
   if (!the_display || !scheme) return;
   if (flags & WF_OPAQUE) the_display->FillRect(inner, scheme);
   if (!text) return;
-  // Selected in a list: the reverse look, drawn over the list's highlight bar.
-  the_display->SetColor(int16_t(highlight == 1 ? scheme->fill : scheme->text));
+  the_display->SetColor(CaptionColour(*this));
   the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y), text, font,
                         -1);
 }

@@ -134,17 +134,29 @@ void BUTTON::DrawFrame() {
   if (flags & WF_BORDER_RAISED) the_display->DrawBevel(r, scheme, bevel_width, pressed);
 }
 
+// A sinking face moves a pixel and the button is repainted through the windows that show it.
+// Scrolling the face's pixels instead would carry only what the button itself knows to move
+// (its caption and icon, not what a derived button draws on the face), would scroll in nothing
+// from beyond the screen's edge, and would put patterns out of step with the screen.
 void BUTTON::SetPressed(int16_t) {
   if (SinksWhenPressed()) {
     const int16_t d = pressed ? 1 : -1;
-    if (flags & WF_VISIBLE) {
-      ShiftFace(d);
-      DrawFrame();
-    }
     face = Moved(face, d, d);
+    if (flags & WF_VISIBLE) Repaint(rect);
   } else if (flags & WF_VISIBLE) {
     // Exclusive-or: the release draws the same frame again and so removes it.
     the_display->DrawFocusFrame(rect, 1);
+  }
+}
+
+void BUTTON::Repaint(const gRECT& area) {
+  if (!the_kernel || !the_display) return;
+  if (window && the_kernel->windows.Find(window)) {
+    the_kernel->RedrawArea(&area, nullptr, 1, DEPTH_ALL);
+  } else {
+    the_display->PushClip(area);
+    Draw();
+    the_display->PopClip();
   }
 }
 

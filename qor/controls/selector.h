@@ -68,6 +68,11 @@ class BUTTON : public SELECTOR {
  protected:
   // Both WF_BORDER_RAISED and WF_OPAQUE: the face sinks instead of showing a dotted frame.
   bool SinksWhenPressed() const;
+
+ public:
+  // Repaints `area` through the open windows that show it, top first, so a window above keeps
+  // its pixels; a button whose window is not open (still being built) draws itself instead.
+  void Repaint(const gRECT& area);
 };
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "qor/controls/shaped_buttons.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "qor/core/kernel.h"
@@ -57,16 +58,6 @@ void PolygonFrame(COMBO_BUTTON& b, const gPOINT* outline, const gPOINT* inner, i
   }
 }
 
-void PolygonDraw(COMBO_BUTTON& b, const gPOINT* outline, int16_t n) {
-  // Without WF_OPAQUE neither the shape nor its band is drawn: only text and icon.
-  if (b.flags & WF_OPAQUE) {
-    the_display->FillPolygon(outline, n, b.scheme);
-    b.DrawFrame();
-  }
-  b.DrawCaption();
-  b.DrawIcon();
-}
-
 // A dotted white outline in exclusive-or: the release draws it again and so removes it.
 void DottedOutline(const gPOINT* outline, int16_t n) {
   the_display->SetLineStyle(LINE_DOTTED, LINE_THIN, -1);
@@ -76,9 +67,44 @@ void DottedOutline(const gPOINT* outline, int16_t n) {
   the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
 }
 
+void PolygonDraw(COMBO_BUTTON& b, const gPOINT* outline, int16_t n) {
+  // Without WF_OPAQUE neither the shape nor its band is drawn: only text and icon.
+  if (b.flags & WF_OPAQUE) {
+    the_display->FillPolygon(outline, n, b.scheme);
+    b.DrawFrame();
+  }
+  b.DrawCaption();
+  b.DrawIcon();
+  // Drawn again while pressed, the outline is there for the release to take away.
+  if (b.pressed && !Sinks(b.flags)) DottedOutline(outline, n);
+}
+
+// A sinking shape moves its face a pixel and swaps its bevel's colours. Its face is not scrolled
+// as a rectangular button's is: the caption's boxes reach past the slanted or curved edges, and a
+// scroll would carry what lies outside the shape into it and fill the strip it leaves with the
+// button's colour. The button's rectangle is repainted instead, through the windows that show it.
+// The caption's lines may reach past the button's rectangle; the area repainted covers them where
+// they were and where they go.
+void Sink(COMBO_BUTTON& b) {
+  const int16_t d = b.pressed ? 1 : -1;
+  gRECT area = b.rect;
+  auto cover = [&area](int left, int top, int width, int height) {
+    area.Set(int16_t(std::min<int>(area.left, left)), int16_t(std::min<int>(area.top, top)),
+             int16_t(std::max<int>(area.right, left + width)),
+             int16_t(std::max<int>(area.bottom, top + height)));
+  };
+  for (int16_t k = 0; k < b.line_count; ++k) {
+    const COMBO_BUTTON::LINE& line = b.lines[k];
+    cover(b.face.left + line.x, b.face.top + line.y, line.width + 1, line.height + 1);
+    cover(b.face.left + line.x + d, b.face.top + line.y + d, line.width + 1, line.height + 1);
+  }
+  b.face.Move(d, d);
+  if (b.flags & WF_VISIBLE) b.Repaint(area);
+}
+
 void PolygonSetPressed(COMBO_BUTTON& b, int16_t p, const gPOINT* outline, int16_t n) {
   if (Sinks(b.flags))
-    b.BUTTON::SetPressed(p);
+    Sink(b);
   else if (b.flags & WF_VISIBLE)
     DottedOutline(outline, n);
 }
@@ -305,7 +331,7 @@ void ROUND_BUTTON::DrawFrame() {
 
 void ROUND_BUTTON::SetPressed(int16_t p) {
   if (Sinks(flags)) {
-    BUTTON::SetPressed(p);
+    Sink(*this);
   } else if (flags & WF_VISIBLE) {
     the_display->SetLineStyle(LINE_DOTTED, LINE_THIN, -1);
     the_display->SetRasterOp(RASTER_XOR);

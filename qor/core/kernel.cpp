@@ -117,6 +117,10 @@ int16_t KERNEL::Run(WINDOW* modal) {
     OpenWindow(modal);
   }
   now = last_activity = HostTicks();
+  // A loop run from inside a handler shows a drag outline between its own passes.
+  const int16_t outer_lifts = outline_lifts;
+  outline_lifts = 0;
+  ShowOutline();
   while (!quit) {
     int16_t active = 0;
     // The passes end with the one that set quit: a finger held on the touch screen reports on
@@ -124,7 +128,11 @@ int16_t KERNEL::Run(WINDOW* modal) {
     while (!quit && Poll(1)) active = 1;
     EVENT event;
     const int16_t deferred = deferred_queue.Get(event);
-    if (deferred) Deliver(event, 1);
+    if (deferred) {
+      LiftOutline();
+      Deliver(event, 1);
+      RestoreOutline();
+    }
     if (modal && TopWindow() != modal) break;
     // Nothing to do: wait for host input or the next caret or blink deadline instead of
     // spinning. The wait changes no order: the next pass runs exactly as it would have.
@@ -133,6 +141,8 @@ int16_t KERNEL::Run(WINDOW* modal) {
       if (ticks > 0) HostIdle(ticks);
     }
   }
+  outline_lifts = outer_lifts;
+  if (outline_lifts) HideOutline();
   return exit_code;
 }
 
@@ -165,6 +175,9 @@ void KERNEL::Deliver(EVENT& event, int16_t first_only) {
 
 int16_t KERNEL::Poll(int16_t dispatch) {
   HostPump();
+  // Devices, handlers, the caret and the blinkers draw with the outline off the screen: an
+  // exclusive-or outline drawn over would be half erased by them and half left behind.
+  LiftOutline();
   now = HostTicks();
   int16_t activity = 0;
   for (int16_t i = 0; i < devices.Count();) {
@@ -236,6 +249,7 @@ int16_t KERNEL::Poll(int16_t dispatch) {
     }
     last_blink = now;
   }
+  RestoreOutline();
   return activity;
 }
 
@@ -345,62 +359,66 @@ void KERNEL::StartDrag(const EVENT& event) {
   drag_x = event.x;
   drag_y = event.y;
   drag_rect = event.window->rect;
-  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
-}
-
-// Moves an absolute rectangle: all four edges, whatever their sign.
-static void MoveRect(gRECT& r, int32_t dx, int32_t dy) {
-  r.left = int16_t(r.left + dx);
-  r.right = int16_t(r.right + dx);
-  r.top = int16_t(r.top + dy);
-  r.bottom = int16_t(r.bottom + dy);
+  ShowOutline();
 }
 
 void KERNEL::DragStep(EVENT& event) {
   if (event.value == 1) {
-    if (the_display) the_display->DrawFocusFrame(drag_rect, 1);  // XOR: erases the old outline
-    MoveRect(drag_rect, event.x - drag_x, event.y - drag_y);
+    HideOutline();
+    drag_rect.Move(int16_t(event.x - drag_x), int16_t(event.y - drag_y));
     if (drag_rect.left < 0)
-      MoveRect(drag_rect, -drag_rect.left, 0);
+      drag_rect.Move(int16_t(-drag_rect.left), 0);
     else if (the_display && drag_rect.right > the_display->screen.right)
-      MoveRect(drag_rect, the_display->screen.right - drag_rect.right, 0);
+      drag_rect.Move(int16_t(the_display->screen.right - drag_rect.right), 0);
     if (drag_rect.top < 0)
-      MoveRect(drag_rect, 0, -drag_rect.top);
+      drag_rect.Move(0, int16_t(-drag_rect.top));
     else if (the_display && drag_rect.bottom > the_display->screen.bottom)
-      MoveRect(drag_rect, 0, the_display->screen.bottom - drag_rect.bottom);
-    if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+      drag_rect.Move(0, int16_t(the_display->screen.bottom - drag_rect.bottom));
+    ShowOutline();
     drag_x = event.x;
     drag_y = event.y;
     return;
   }
   if (event.value != 0) return;
-  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+  HideOutline();
   WINDOW* w = drag_window;
   dragging = 0;
   drag_window = nullptr;
   if (drag_rect == w->rect) return;
-  const gRECT old = w->rect;
-  drag_x = int16_t(drag_rect.left - old.left);
-  drag_y = int16_t(drag_rect.top - old.top);
-  EVENT move;
-  move.code = EV_MOVE_BY;
-  move.x = drag_x;
-  move.y = drag_y;
-  move.window = w;
-  w->HandleEvent(move);
-  const gRECT moved = w->rect;
-  RecomputeOverlapping(old, &moved);
-  // The window's pixels travel with it; only what it uncovered is painted.
-  if (the_display) the_display->ScrollRect(old, drag_x, drag_y, nullptr);
-  RedrawArea(&old, w, 1, DEPTH_ALL);
+  drag_x = int16_t(drag_rect.left - w->rect.left);
+  drag_y = int16_t(drag_rect.top - w->rect.top);
+  MoveWindow(w, drag_x, drag_y);
 }
 
 // A window that leaves the stack while it is dragged takes the drag with it.
 void KERNEL::CancelDrag(WINDOW* window) {
   if (!dragging || drag_window != window) return;
-  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+  HideOutline();
   dragging = 0;
   drag_window = nullptr;
+}
+
+// The outline is drawn in exclusive-or: drawn twice over the same pixels it is gone.
+void KERNEL::ShowOutline() {
+  if (!dragging || drag_outline_drawn || outline_lifts || !the_display) return;
+  the_display->DrawFocusFrame(drag_rect, 1);
+  drag_outline_drawn = 1;
+}
+
+void KERNEL::HideOutline() {
+  if (!drag_outline_drawn) return;
+  drag_outline_drawn = 0;
+  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
+}
+
+void KERNEL::LiftOutline() {
+  ++outline_lifts;
+  HideOutline();
+}
+
+void KERNEL::RestoreOutline() {
+  if (outline_lifts > 0) --outline_lifts;
+  ShowOutline();
 }
 
 void KERNEL::SetDisplay(DISPLAY_DEVICE* display) {
@@ -510,7 +528,7 @@ void KERNEL::HideCaret() {
 
 void KERNEL::MoveCaretBy(int16_t dx, int16_t dy) {
   EraseCaret();
-  MoveRect(caret_rect, dx, dy);
+  caret_rect.Move(dx, dy);
 }
 
 int16_t KERNEL::SetCaretStyle(int16_t mode) {

@@ -81,6 +81,9 @@ class KERNEL : public EVENT_OBJECT {
   WINDOW* drag_window = nullptr;
   gRECT drag_rect{0, 0, 0, 0};
   int16_t drag_x = 0, drag_y = 0;
+  // 1 while the drag outline is on the screen. It is taken off for every polling pass and put
+  // back after it, so nothing draws under an exclusive-or outline.
+  int16_t drag_outline_drawn = 0;
   WINDOW* hover = nullptr;
   K_DLLIST<WINDOW_OBJECT*> blinkers;
   int16_t blink_phase = 0;
@@ -119,6 +122,10 @@ class KERNEL : public EVENT_OBJECT {
   void StartDrag(const EVENT& event);
   void DragStep(EVENT& event);
   void CancelDrag(WINDOW* window);
+  void ShowOutline();
+  void HideOutline();
+  void LiftOutline();
+  void RestoreOutline();
   int32_t IdleTicks() const;
 
   // Window-stack helpers.
@@ -130,8 +137,11 @@ class KERNEL : public EVENT_OBJECT {
   void CoverByTop(int16_t first);
   void Uncover(int16_t index, const gRECT& area);
   void RaiseWindow(int16_t index);
+  void MoveWindow(WINDOW* window, int16_t dx, int16_t dy);
   void PaintDesktop(const gRECT& area);
   void CloseFromTop(const EVENT& event);
+
+  int16_t outline_lifts = 0;  // passes under way that keep the drag outline off the screen
 };
 
 // The two library-wide references every part of the library reaches.

@@ -2,6 +2,7 @@
 // of each window, and repainting exactly what becomes uncovered.
 
 #include <algorithm>
+#include <vector>
 
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
@@ -207,6 +208,69 @@ void KERNEL::RaiseWindow(int16_t index) {
     for (int16_t i = 0; i < covered.Count(); ++i) RedrawClipped(w, covered.At(i));
   }
   Send(w, EV_ACTIVATE);
+}
+
+// Removes `cut` from every rectangle of an area list.
+static void CarveAll(K_DLLIST<gRECT>& list, const gRECT& cut) {
+  for (int16_t i = 0; i < list.Count();) {
+    const gRECT r = list.At(i);
+    i = r.Overlaps(cut) ? int16_t(i + CarveAt(list, i, r, cut)) : int16_t(i + 1);
+  }
+}
+
+static bool HasArea(const gRECT& r) {
+  return r.Width() > 0 && r.Height() > 0;
+}
+
+// What showed of a window and shows of it after a move travels as pixels, read once and written
+// piece by piece, so no piece overwrites another's source. Patterns are anchored to the screen,
+// so only a move by a multiple of 8 each way keeps moved pixels in step with them; after any
+// other move, and wherever nothing showed before (off the screen, under another window), the
+// window repaints. What it uncovered is repainted by what lies below.
+void KERNEL::MoveWindow(WINDOW* w, int16_t dx, int16_t dy) {
+  const gRECT old = w->rect;
+  const gRECT screen = Screen();
+  const bool in_step = dx % 8 == 0 && dy % 8 == 0;
+  K_DLLIST<gRECT> shown;  // what showed before the move, where it arrives
+  for (int16_t i = 0; in_step && i < w->regions.Count(); ++i) {
+    gRECT r = gRECT::Intersect(w->regions.At(i), screen);
+    if (HasArea(r)) shown.Append(r.Move(dx, dy));
+  }
+  EVENT move;
+  move.code = EV_MOVE_BY;
+  move.x = dx;
+  move.y = dy;
+  move.window = w;
+  w->HandleEvent(move);
+  const gRECT moved = w->rect;
+  RecomputeOverlapping(old, &moved);
+  if (the_display) {
+    K_DLLIST<gRECT> rest;  // what shows now and has no pixels to bring along
+    for (int16_t i = 0; i < w->regions.Count(); ++i) {
+      const gRECT r = gRECT::Intersect(w->regions.At(i), screen);
+      if (HasArea(r)) rest.Append(r);
+    }
+    if (shown.Count()) {
+      const gRECT from = gRECT::Intersect(old, screen);
+      gRECT to = from;
+      to.Move(dx, dy);
+      std::vector<uint8_t> pixels(size_t(std::max<int32_t>(the_display->ImageSize(from), 0)));
+      the_display->ReadImage(from, pixels.data());
+      for (int16_t i = 0; i < w->regions.Count(); ++i) {
+        for (int16_t j = 0; j < shown.Count(); ++j) {
+          const gRECT piece =
+              gRECT::Intersect(gRECT::Intersect(w->regions.At(i), screen), shown.At(j));
+          if (!HasArea(piece)) continue;
+          the_display->PushClip(piece);
+          the_display->WriteImage(to, pixels.data(), RASTER_REPLACE);
+          the_display->PopClip();
+          CarveAll(rest, piece);
+        }
+      }
+    }
+    for (int16_t i = 0; i < rest.Count(); ++i) RedrawClipped(w, rest.At(i));
+  }
+  RedrawArea(&old, w, 1, DEPTH_ALL);
 }
 
 // A background window covers the screen; a centred one keeps its size in the middle of it. A

@@ -33,6 +33,14 @@ gRECT gRECT::Offset(int16_t dx, int16_t dy) {
   return OffsetY(dy);
 }
 
+gRECT gRECT::Move(int16_t dx, int16_t dy) {
+  left = int16_t(left + dx);
+  right = int16_t(right + dx);
+  top = int16_t(top + dy);
+  bottom = int16_t(bottom + dy);
+  return *this;
+}
+
 gRECT gRECT::Inflate(int16_t n) const {
   return {int16_t(left - n), int16_t(top - n), int16_t(right + n), int16_t(bottom + n)};
 }

@@ -15,6 +15,9 @@ struct gRECT {
   gRECT Offset(int16_t dx, int16_t dy);
   gRECT OffsetX(int16_t dx);
   gRECT OffsetY(int16_t dy);
+  // All four edges, whatever their sign: an attached object's rectangle is absolute, and one
+  // that sticks out past the screen's top or left edge has negative right or bottom.
+  gRECT Move(int16_t dx, int16_t dy);
   gRECT Inflate(int16_t n) const;
   gRECT Inset(int16_t n) const;
   bool operator==(const gRECT& o) const = default;

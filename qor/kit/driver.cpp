@@ -39,6 +39,7 @@ constexpr const char* SWITCH_HELP =
     "  -time=HH:MM:SS      start the clock at this time\n"
     "  -date=YYYY-MM-DD    start the clock on this date\n"
     "  -record=FILE        record the run's input as a script\n"
+    "  -check              compare the screen with a full repaint after every script step\n"
     "  -drive=D:DIR        map drive letter D: of the file picker to a host directory\n"
     "  -help               list the switches\n";
 
@@ -103,6 +104,7 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
       {"headless", [](KIT_OPTIONS&, int16_t& d) { d = KIT_DRIVER_HEADLESS; }},
       {"fullscreen", [](KIT_OPTIONS& o, int16_t&) { o.fullscreen = true; }},
       {"help", [](KIT_OPTIONS& o, int16_t&) { o.help = true; }},
+      {"check", [](KIT_OPTIONS& o, int16_t&) { o.check = true; }},
       {"?", [](KIT_OPTIONS& o, int16_t&) { o.help = true; }},
   };
   for (const auto& s : FLAG_SWITCHES) {

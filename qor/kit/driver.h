@@ -40,6 +40,7 @@ struct KIT_OPTIONS {
   bool fullscreen = false;                 // -fullscreen
   bool help = false;                       // -help: print KitSwitchHelp() and end
   std::string script, shot, dump, record;  // -script= -shot= -dump= -record= files
+  bool check = false;  // -check: the repaint check after every script step
   bool time_set = false;                   // -time=HH:MM:SS
   int16_t hour = KIT_DEFAULT_HOUR, minute = KIT_DEFAULT_MINUTE, second = KIT_DEFAULT_SECOND;
   bool date_set = false;  // -date=YYYY-MM-DD

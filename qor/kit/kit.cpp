@@ -1128,8 +1128,10 @@ void KitCopyRect(const KIT_BOX& from, const KIT_BOX& to) {
   int cw = a.right - a.left, ch = a.bottom - a.top;
   copy.assign(size_t(cw) * ch, 0);
   AREA surface{0, 0, kit_surface->Width(), kit_surface->Height()};
+  // A destination whose source lies off the surface (a window that stuck out past an edge)
+  // gets 0 there; with no source at all, nothing is read.
   AREA src = surface.And({a.left + sx, a.top + sy, a.right + sx, a.bottom + sy});
-  for (int y = src.top; y < src.bottom; ++y)
+  for (int y = src.top; !src.Empty() && y < src.bottom; ++y)
     std::memcpy(&copy[size_t(y - sy - a.top) * cw + (src.left - sx - a.left)],
                 kit_surface->Row(int16_t(y)) + src.left, size_t(src.right - src.left));
   for (int y = a.top; y < a.bottom; ++y)

@@ -163,7 +163,7 @@ void KitDrawPixels(int16_t x, int16_t y, int16_t width, int16_t height, const ui
 // uncovered with the background pattern (pen colour on its 1 bits, background colour on 0).
 void KitScrollRect(const KIT_BOX& box, int16_t dx, int16_t dy);
 // Copies the pixels of `from` onto `to` (same size as `from`, top left at to's), overlap-safe,
-// clipped at the destination.
+// clipped at the destination; where the source lies off the surface the destination gets 0.
 void KitCopyRect(const KIT_BOX& from, const KIT_BOX& to);
 
 // ---- Mouse (over kit_mouse; the backend composites the pointer, never the surface) ----------

@@ -208,8 +208,8 @@ int16_t GROUP::HandleEvent(EVENT& event) {
       return 1;
     case EV_MOVE_BY:
     case EV_PARENT_MOVED:
-      clip.Offset(event.x, event.y);
-      client.Offset(event.x, event.y);
+      clip.Move(event.x, event.y);
+      client.Move(event.x, event.y);
       WINDOW_OBJECT::HandleEvent(event);
       Broadcast(event);
       return 1;

@@ -34,7 +34,9 @@ int16_t WINDOW_OBJECT::HandleEvent(EVENT& event) {
       break;
     case EV_MOVE_BY:
     case EV_PARENT_MOVED:
-      rect.Offset(event.x, event.y);
+      // Attached, the rectangle is absolute: a negative right is an edge left of the screen,
+      // not a width, and moves with the rest.
+      rect.Move(event.x, event.y);
       break;
     default:
       break;

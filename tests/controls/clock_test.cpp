@@ -219,7 +219,10 @@ TEST_F(ClockTest, SecondHandLeavesNoTrace) {
   EXPECT_EQ(display->pixels, without_hand);
 }
 
-TEST_F(ClockTest, RedrawLeavesTheSecondHandForTheNextTick) {
+// A redraw is clipped to what was painted over; outside it the second hand already drawn stays.
+// So the redraw draws the hand again onto its fresh dial, and the next tick removes the hand
+// before drawing the new one: no half of an old hand is ever left behind.
+TEST_F(ClockTest, RedrawPutsTheSecondHandBackForTheNextTickToMove) {
   auto* clock = new CLOCK(gRECT{10, 10, 110, 110}, 4, 23, 0, 0x0015, 0x1A40);
   Open(clock);
   Pass();
@@ -228,13 +231,14 @@ TEST_F(ClockTest, RedrawLeavesTheSecondHandForTheNextTick) {
   redraw.code = EV_REDRAW;
   redraw.rect = clock->rect;
   clock->HandleEvent(redraw);
-  EXPECT_EQ(clock->second_drawn, 0);
-  EXPECT_EQ(Lines("DrawLineIn").size(), 60u + 12u + 4u);  // hands, but no second hand
+  EXPECT_EQ(clock->second_drawn, 1);
+  EXPECT_EQ(Lines("DrawLineIn").size(), 60u + 12u + 4u + 1u);  // ticks, hands, second hand
   display->Reset();
   HostAdvanceTicks(19);
   Pass();
-  // The minute did not change: only the new second hand, with no removal before it.
-  EXPECT_EQ(Lines("DrawLineIn"), std::vector<std::string>{"DrawLineIn 59,62,55,103"});
+  // The minute did not change: the old second hand is removed, the new one drawn.
+  EXPECT_EQ(Lines("DrawLineIn"),
+            (std::vector<std::string>{"DrawLineIn 60,62,60,103", "DrawLineIn 59,62,55,103"}));
   EXPECT_EQ(clock->second_drawn, 1);
 }
 

@@ -307,30 +307,24 @@ TEST_F(ComboButtonTest, ThreeDPressSinksTheContentsAndReleaseRestoresEveryPixel)
   }
 }
 
-TEST_F(ComboButtonTest, FeedbackMovesOnlyContentsAndRepaintsTheBevelSunkThenRaised) {
+// The press repaints the button with its face sunk, through its window: a face drawn by a derived
+// button (a swatch, a menu button's corner) sinks with it, which scrolling the caption and icon
+// alone would not do.
+TEST_F(ComboButtonTest, FeedbackRepaintsTheButtonSunkThenRaised) {
   auto* button = new COMBO_BUTTON({20, 20, 120, 80}, 5, "Point\rOf Sale", 0, BlockIcon(8, 8),
                                   uint16_t(THREE_D | OF_OWN_ICON), CMD_TEST, 0);
   Open({button});
   const gRECT r = button->rect;
   EVENT press = Pointer(EV_POINTER_BUTTON, 1, 150, 100);
   button->HandleEvent(press);
-  // Three small scrolls (two lines, last first, then the icon) instead of a repaint.
-  EXPECT_EQ(display->Calls("ScrollRect"), 3);
-  EXPECT_EQ(display->Calls("FillRect"), 0);
-  EXPECT_EQ(display->Calls("DrawTextIn"), 0);
+  EXPECT_EQ(display->Calls("ScrollRect"), 0);
+  EXPECT_EQ(display->Calls("DrawTextIn"), 2);     // both lines, where the face sank to
   EXPECT_EQ(display->PixelAt(r.left, r.top), 8);  // sunken: dark at top left
   EXPECT_EQ(display->PixelAt(int16_t(r.right - 1), int16_t(r.bottom - 1)), 15);
-  const std::string first = display->log[0];
-  EXPECT_EQ(first.find("ScrollRect"), 0u);
-  const COMBO_BUTTON::LINE& last = button->lines[1];
-  EXPECT_NE(
-      first.find(std::to_string(r.left + 3 + last.x) + "," + std::to_string(r.top + 3 + last.y)),
-      std::string::npos)
-      << first;
   display->Reset();
   EVENT release = Pointer(EV_POINTER_BUTTON, 0, 150, 100);
   button->HandleEvent(release);
-  EXPECT_EQ(display->Calls("ScrollRect"), 3);
+  EXPECT_EQ(display->Calls("ScrollRect"), 0);
   EXPECT_EQ(display->PixelAt(r.left, r.top), 15);  // raised again
 }
 

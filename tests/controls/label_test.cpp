@@ -184,10 +184,11 @@ TEST_F(LabelTest, BlinkingLabelJoinsAndLeavesTheBlinkList) {
   EXPECT_EQ(display->Calls("FillRect"), 0) << "no background behind a blink";
   Send(label, EV_BLINK, 0);
   EXPECT_EQ(display->color, 1);
-  // A full redraw in the on phase uses the fill colour.
+  // A full redraw in the on phase draws what the blink drew: the dark colour (the fill colour
+  // is a selected list item's).
   Send(label, EV_BLINK, 1);
   label->Draw();
-  EXPECT_EQ(display->color, 7);
+  EXPECT_EQ(display->color, 8);
   // Hidden, it stays hidden.
   display->Reset();
   label->flags &= uint16_t(~WF_VISIBLE);

@@ -484,13 +484,16 @@ TEST_F(ShapedButtonTest, ThreeDPressSinksTheFaceAndTurnsTheBand) {
   EXPECT_EQ(Pointer(1, triangle->rect.right - 1, triangle->rect.top), PR_GRAB);
   EXPECT_EQ(triangle->face, (gRECT{int16_t(face.left + 1), int16_t(face.top + 1),
                                    int16_t(face.right + 1), int16_t(face.bottom + 1)}));
-  EXPECT_EQ(display->Calls("ScrollRect"), 1) << "the text line moves";
-  ASSERT_EQ(display->fills.size(), 3u);
-  EXPECT_EQ(display->fills[2].colour, 8) << "the lit edge turns dark";
-  EXPECT_EQ(display->fills[0].colour, 15);
+  // Drawn again with its face sunk, not scrolled: the caption's box reaches past the slanted
+  // edges.
+  EXPECT_EQ(display->Calls("ScrollRect"), 0);
+  ASSERT_EQ(display->fills.size(), 4u);  // the shape, then the band's three quadrilaterals
+  EXPECT_EQ(display->fills[3].colour, 8) << "the lit edge turns dark";
+  EXPECT_EQ(display->fills[1].colour, 15);
   Pointer(0, 0, 0);
   EXPECT_EQ(triangle->face, face);
-  EXPECT_EQ(display->fills[5].colour, 15);
+  ASSERT_EQ(display->fills.size(), 8u);
+  EXPECT_EQ(display->fills[7].colour, 15);
   Deliver();
   ASSERT_EQ(window->commands.size(), 2u);
   EXPECT_EQ(window->commands[0].aux, 1);

@@ -11,6 +11,9 @@
 // buttons and its title bar (a drag would move Exit) are never touched, and Esc, which ends the
 // program, is never typed.
 //
+// After every drag the script asks for the repaint check: the screen must be what a full repaint
+// of the window stack draws (a difference is reported on standard error).
+//
 // The full soak of 100000 actions runs in ten program runs of 10000, about 2 s in the normal
 // build and 15 s under the sanitizers. QOR_SOAK_ACTIONS sets another length, QOR_SOAK_SEED
 // another seed, QOR_SOAK_CHUNK the actions per program run. A failing run keeps its scripts
@@ -673,6 +676,8 @@ class SOAK_GENERATOR {
       Touch(nx, ny);
     }
     Lift();
+    // The moved window and everything it uncovered must be what a repaint draws.
+    Line("check", false);
   }
   // Loose lines anywhere: touches, moves, lifts and keys in no particular order.
   void Wild() {

@@ -417,6 +417,62 @@ TEST_F(KitDisplayTest, ZoomAnimatesOutlinesAndErasesThem) {
   display->mouse = nullptr;
 }
 
+// Each frame of the zoom is the one-pixel outline through (left, top) and (right, bottom), the
+// corners moving from `from` to one pixel beyond `to` (right + 1, bottom + 1) with t = j / n,
+// each product truncated toward zero. The host's wait after every frame sees the surface, so
+// the pixels a frame changed are exactly its outline, whether it grows, shrinks or crosses.
+TEST_F(KitDisplayTest, ZoomFramesRunFromTheFirstRectangleToJustBeyondTheLast) {
+  struct FRAMES : KIT_HOST {
+    explicit FRAMES(const KIT_SURFACE& s) : surface(s) {}
+    void Present() override {}
+    void Wait(int) override {
+      std::vector<uint8_t> now;
+      for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) now.push_back(surface.PixelAt(x, y));
+      shots.push_back(std::move(now));
+    }
+    const KIT_SURFACE& surface;
+    std::vector<std::vector<uint8_t>> shots;
+  };
+  struct Case {
+    gRECT from, to;
+    int16_t steps;
+  };
+  const Case cases[] = {{{10, 10, 20, 20}, {100, 100, 400, 300}, 4},
+                        {{300, 200, 610, 470}, {450, 330, 460, 340}, 3},
+                        {{5, 400, 15, 410}, {200, 50, 230, 60}, 7}};
+  for (const Case& c : cases) {
+    display->FillRect(gRECT{0, 0, 640, 480}, &RAISED);
+    FRAMES host(surface);
+    host.Wait(0);  // the picture before the first frame
+    kit_host = &host;
+    display->zoom_steps = c.steps;
+    display->ZoomRect(c.from, c.to);
+    kit_host = nullptr;
+    ASSERT_EQ(host.shots.size(), size_t(2 * (c.steps + 1) + 1));
+    for (int j = 0; j <= c.steps; ++j) {
+      const double t = double(j) / c.steps;
+      const int l = c.from.left - int((c.from.left - c.to.left) * t);
+      const int tp = c.from.top - int((c.from.top - c.to.top) * t);
+      const int r = c.from.right + int((c.to.right - c.from.right) * t) + 1;
+      const int b = c.from.bottom + int((c.to.bottom - c.from.bottom) * t) + 1;
+      const std::vector<uint8_t>& before = host.shots[size_t(j)];
+      const std::vector<uint8_t>& after = host.shots[size_t(j) + 1];
+      int wrong = 0;
+      for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+          const bool on = ((x == l || x == r) && y >= tp && y <= b) ||
+                          ((y == tp || y == b) && x >= l && x <= r);
+          const size_t i = size_t(y) * 640 + size_t(x);
+          wrong += (before[i] != after[i]) != on;
+        }
+      EXPECT_EQ(wrong, 0) << "frame " << j << " of " << c.from << " to " << c.to << ": corners "
+                          << l << "," << tp << " and " << r << "," << b;
+    }
+  }
+  display->zoom_steps = 0;
+}
+
 TEST_F(KitDisplayTest, PointerProtectionBoxes) {
   RECORDING_MOUSE mouse;
   display->mouse = &mouse;
@@ -512,9 +568,11 @@ TEST_F(KitDisplayTest, SavedImagesComeBackAndScrollsFillTheGap) {
   EXPECT_EQ(KitState().back_pattern, KIT_PATTERN_SOLID);
 }
 
-// Every display operation on one screen. With QOR_DISPLAY_GALLERY set to a file name the screen
-// is written there as a PNG for a person to look at.
+// Every display operation on one screen, written for a person to look at: not a check, so it
+// runs only when QOR_DISPLAY_GALLERY names the PNG file to write (the pixels are checked by the
+// tests above).
 TEST_F(KitDisplayTest, Gallery) {
+  if (!std::getenv("QOR_DISPLAY_GALLERY")) GTEST_SKIP() << "set QOR_DISPLAY_GALLERY=FILE.png";
   const int16_t f96 = display->LoadFont(BuildPath("SYSTEM96.FNT").c_str(), 128, 0);
   const int16_t f64 = display->LoadFont(BuildPath("SYSTEM64.FNT").c_str(), 128, 0);
   const int16_t f72 = display->LoadFont(BuildPath("SYSTEM72.FNT").c_str(), 128, 1);

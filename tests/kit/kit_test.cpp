@@ -595,6 +595,39 @@ TEST_F(KitTest, CopyRectIsSafeWhenTheAreasOverlap) {
   }
 }
 
+// A window that sticks out past an edge is copied from a source partly or wholly off the
+// surface: what has a source arrives, the rest becomes 0, and nothing outside is touched.
+TEST_F(KitTest, CopyRectFromOffTheSurface) {
+  struct Case {
+    KIT_BOX from;
+    int16_t dx, dy;
+  };
+  const Case cases[] = {{{-300, 10, -100, 60}, 250, 0},    // wholly off the left edge
+                        {{-50, 10, 100, 60}, 60, 0},       // partly off the left edge
+                        {{600, 400, 700, 500}, -70, -50},  // off the right and bottom
+                        {{10, -90, 60, -10}, 0, 100}};     // wholly above the top
+  for (const Case& c : cases) {
+    Clear(0);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) surface->Row(int16_t(y))[x] = uint8_t(1 + (x + y) % 15);
+    const std::vector<uint8_t> before = Snapshot();
+    const KIT_BOX to =
+        Box(c.from.left + c.dx, c.from.top + c.dy, c.from.right + c.dx, c.from.bottom + c.dy);
+    KitCopyRect(c.from, to);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const bool in_to = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+        const int sx = x - c.dx, sy = y - c.dy;
+        const bool has_source = sx >= 0 && sx < 640 && sy >= 0 && sy < 480;
+        const int want = !in_to       ? before[size_t(y) * 640 + x]
+                         : has_source ? before[size_t(sy) * 640 + sx]
+                                      : 0;
+        ASSERT_EQ(PixelAt(x, y), want)
+            << c.from.left << "," << c.from.top << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(KitTest, SetPixelUsesThePenAndTheRasterOp) {
   Clear(3);
   KitPenColor(12);

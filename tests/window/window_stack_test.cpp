@@ -378,35 +378,55 @@ TEST_F(WindowStackTest, PointerInputGoesToOneWindowAndHoverFollowsIt) {
   EXPECT_EQ(Pointer(EV_POINTER_BUTTON, 1, 1, 1), 1);  // no window at all
 }
 
-TEST_F(WindowStackTest, DraggingMovesThePixelsAndPaintsOnlyTheUncoveredStrip) {
-  const gRECT ra{100, 100, 200, 200};
-  TEST_WINDOW* a = Open("a", ra, 1);
-  kernel->RedrawArea(&display->screen, nullptr, 1, DEPTH_ALL);
-  display->Reset();
-  probe_log.clear();
-  StartDrag(a, 150, 150);
-  Pointer(EV_POINTER_MOVE, 170, 150, 1);
-  Pointer(EV_POINTER_HOLD, 170, 150, 1);  // ignored while dragging
-  Pointer(EV_POINTER_MOVE, 200, 150, 1);
-  EXPECT_TRUE(probe_log.empty());
-  EXPECT_EQ(display->Calls("DrawFocusFrame"), 5);
-  EXPECT_EQ(kernel->drag_rect, (gRECT{150, 100, 250, 200}));
-  Pointer(EV_POINTER_BUTTON, 200, 150, 0);
-  EXPECT_EQ(Without("VISIBILITY"),
-            (std::vector<std::string>{"a MOVE_BY", "a BUTTON"}));  // the release goes on to a
-  EXPECT_EQ(a->rect, (gRECT{150, 100, 250, 200}));
-  EXPECT_EQ(kernel->drag_x, 50);
-  EXPECT_EQ(kernel->drag_y, 0);
-  EXPECT_EQ(kernel->dragging, 0);
-  EXPECT_EQ(display->Calls("ScrollRect"), 1);
-  EXPECT_EQ(display->Calls("DrawFocusFrame"), 6);  // every outline drawn was drawn again
-  ExpectPaintedExactly([&](int16_t x, int16_t y) { return In({100, 100, 150, 200}, x, y); });
-  int32_t wrong = 0;
-  for (int16_t y = 0; y < 480; ++y)
-    for (int16_t x = 0; x < 640; ++x)
-      wrong += display->PixelAt(x, y) != (In(a->rect, x, y) ? 1 : 9);
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(Regions(a), (std::vector<gRECT>{a->rect}));
+// A move by a multiple of 8 each way keeps the screen-anchored patterns in step: the window's
+// pixels travel (read once, written where they arrive) and only the strip it uncovered is
+// painted. After any other move the window repaints itself where it arrives, as well.
+TEST_F(WindowStackTest, DraggingMovesThePixelsOrRepaintsAndPaintsTheUncoveredStrip) {
+  struct Case {
+    int16_t to_x;  // where the finger lifts; it pressed at 150
+    bool in_step;  // the pixels travel
+  };
+  const Case cases[] = {{198, true}, {200, false}};
+  for (const Case& c : cases) {
+    const gRECT ra{100, 100, 200, 200};
+    TEST_WINDOW* a = Open("a", ra, 1);
+    kernel->RedrawArea(&display->screen, nullptr, 1, DEPTH_ALL);
+    display->Reset();
+    probe_log.clear();
+    StartDrag(a, 150, 150);
+    Pointer(EV_POINTER_MOVE, 170, 150, 1);
+    Pointer(EV_POINTER_HOLD, 170, 150, 1);  // ignored while dragging
+    Pointer(EV_POINTER_MOVE, c.to_x, 150, 1);
+    EXPECT_TRUE(probe_log.empty());
+    EXPECT_EQ(display->Calls("DrawFocusFrame"), 5);
+    const int16_t dx = int16_t(c.to_x - 150);
+    EXPECT_EQ(kernel->drag_rect, (gRECT{int16_t(100 + dx), 100, int16_t(200 + dx), 200}));
+    Pointer(EV_POINTER_BUTTON, c.to_x, 150, 0);
+    const std::vector<std::string> repaint =
+        c.in_step ? std::vector<std::string>{}
+                  : std::vector<std::string>{"a REDRAW " + std::to_string(100 + dx) + ",100," +
+                                             std::to_string(200 + dx) + ",200"};
+    std::vector<std::string> want{"a MOVE_BY"};
+    want.insert(want.end(), repaint.begin(), repaint.end());
+    want.push_back("a BUTTON");  // the release goes on to a
+    EXPECT_EQ(Without("VISIBILITY"), want) << dx;
+    EXPECT_EQ(a->rect, (gRECT{int16_t(100 + dx), 100, int16_t(200 + dx), 200}));
+    EXPECT_EQ(kernel->drag_x, dx);
+    EXPECT_EQ(kernel->drag_y, 0);
+    EXPECT_EQ(kernel->dragging, 0);
+    EXPECT_EQ(display->Calls("WriteImage"), c.in_step ? 1 : 0) << dx;
+    EXPECT_EQ(display->Calls("DrawFocusFrame"), 6);  // every outline drawn was drawn again
+    ExpectPaintedExactly([&](int16_t x, int16_t y) {
+      return In({100, 100, int16_t(100 + dx), 200}, x, y) || (!c.in_step && In(a->rect, x, y));
+    });
+    int32_t wrong = 0;
+    for (int16_t y = 0; y < 480; ++y)
+      for (int16_t x = 0; x < 640; ++x)
+        wrong += display->PixelAt(x, y) != (In(a->rect, x, y) ? 1 : 9);
+    EXPECT_EQ(wrong, 0) << dx;
+    EXPECT_EQ(Regions(a), (std::vector<gRECT>{a->rect}));
+    kernel->CloseWindow(a);
+  }
 }
 
 TEST_F(WindowStackTest, DragOutlinesStayOnTheScreenAndADragBackChangesNothing) {
