@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "qor/controls/combo_button.h"
@@ -210,8 +211,10 @@ TEST_F(ButtonPixelTest, AOnePixelFrameIsAPlainDarkOutline) {
   EXPECT_EQ(surface.PixelAt(w.left + 1, w.top + 1), 7);
 }
 
-// Not a check: the scene a person looks at after changing how buttons draw.
-TEST_F(ButtonPixelTest, SceneScreenshots) {
+// The buttons of the demo side by side, pressed and released: a press changes the pixels of the
+// pressed buttons only (the blinking one and the help bar change too), and the release puts each
+// button back as it was. With QOR_TEST_SHOTS set the scene is also written for a person to see.
+TEST_F(ButtonPixelTest, APressChangesOnlyThePressedButtonsAndTheReleaseRestoresThem) {
   auto* title = new TITLE_BAR(3, "QOR DEMO", 1, 0x12C0);
   auto* help = new HELP_BAR(2, "Touch a button", 0, 0x1040);
   window->Add(title).Add(help);
@@ -239,17 +242,40 @@ TEST_F(ButtonPixelTest, SceneScreenshots) {
     window->Add(buttons.back());
   }
   Open();
-  EXPECT_TRUE(WriteSurfacePng(surface, BuildPath("controls_released.png").c_str()));
+  EXPECT_TRUE(SaveShot(surface, "controls_released.png"));
   EXPECT_TRUE(WriteZoom({55, 75, 400, 175}, "controls_released_zoom.png"));
+  const std::vector<uint8_t> released = Snapshot();
+  std::vector<std::vector<uint8_t>> faces;
+  for (COMBO_BUTTON* b : buttons) faces.push_back(Snapshot(b->rect));
   for (size_t i : {0u, 1u, 2u, 4u}) Touch(buttons[i], 1);
   EVENT blink;
   blink.code = EV_BLINK;
   blink.value = 1;
   buttons[6]->HandleEvent(blink);
   help->SetText("Buttons pressed: sunk faces and a dotted frame");
-  EXPECT_TRUE(WriteSurfacePng(surface, BuildPath("controls_pressed.png").c_str()));
+  EXPECT_TRUE(SaveShot(surface, "controls_pressed.png"));
   EXPECT_TRUE(WriteZoom({55, 75, 400, 175}, "controls_pressed_zoom.png"));
+  const std::vector<size_t> changed = {0, 1, 2, 4, 6};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const bool pressed = std::find(changed.begin(), changed.end(), i) != changed.end();
+    EXPECT_EQ(Snapshot(buttons[i]->rect) != faces[i], pressed) << "button " << i;
+  }
+  const std::vector<uint8_t> now = Snapshot();
+  const auto In = [](const gRECT& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  };
+  int32_t elsewhere = 0;
+  for (int16_t y = 0; y < surface.Height(); ++y)
+    for (int16_t x = 0; x < surface.Width(); ++x) {
+      bool inside = In(help->rect, x, y);
+      for (size_t i : changed) inside = inside || In(buttons[i]->rect, x, y);
+      const size_t at = size_t(y) * size_t(surface.Width()) + size_t(x);
+      elsewhere += !inside && now[at] != released[at];
+    }
+  EXPECT_EQ(elsewhere, 0) << "pixels changed outside the pressed buttons";
   for (size_t i : {0u, 1u, 2u, 4u}) Touch(buttons[i], 0);
+  for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u})
+    EXPECT_EQ(Snapshot(buttons[i]->rect), faces[i]) << "button " << i << " after the release";
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(FieldPixelTest, SampleWindowEditedByTouchAndKeys) {
   // The window activated its focus, the first field: the caret stands at the end of its text.
   EXPECT_EQ(window->focus, name_field);
   EXPECT_EQ(name_field->has_caret, 1);
-  ASSERT_TRUE(WriteSurfacePng(surface, BuildPath("fields_opened.png").c_str()));
+  ASSERT_TRUE(SaveShot(surface, "fields_opened.png"));
 
   // Text: insert mode, a touch after "QOR" (the field has the caret, so it goes under the
   // finger), then a few keys.
@@ -130,7 +130,7 @@ TEST_F(FieldPixelTest, SampleWindowEditedByTouchAndKeys) {
   const std::vector<uint8_t> under = Snapshot(caret);
   Blink();
   EXPECT_EQ(Count(0, caret), caret.Width() * caret.Height());
-  ASSERT_TRUE(WriteSurfacePng(surface, BuildPath("fields_editing.png").c_str()));
+  ASSERT_TRUE(SaveShot(surface, "fields_editing.png"));
   ASSERT_TRUE(WriteZoom(window->rect, "fields_editing_zoom.png", 2));
   Blink();
   EXPECT_EQ(Snapshot(caret), under) << "taking the caret away restores the field";

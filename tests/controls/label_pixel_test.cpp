@@ -86,7 +86,7 @@ TEST_F(LabelPixelTest, JustifiedFramedBlinkingAndRetexted) {
   blinking->HandleEvent(blink);
   EXPECT_EQ(Columns(14, blinking->rect).first, -1);
   EXPECT_NE(Columns(0, blinking->rect).first, -1);
-  ASSERT_TRUE(WriteSurfacePng(surface, BuildPath("labels.png").c_str()));
+  ASSERT_TRUE(SaveShot(surface, "labels.png"));
   blink.value = 0;
   blinking->HandleEvent(blink);
   EXPECT_NE(Columns(14, blinking->rect).first, -1);
@@ -97,7 +97,7 @@ TEST_F(LabelPixelTest, JustifiedFramedBlinkingAndRetexted) {
   EXPECT_EQ(total->rect.right, old.right);
   const auto ink = Columns(1, old);
   EXPECT_GE(ink.first, total->rect.left + 2);
-  ASSERT_TRUE(WriteSurfacePng(surface, BuildPath("labels_retexted.png").c_str()));
+  ASSERT_TRUE(SaveShot(surface, "labels_retexted.png"));
 }
 
 }  // namespace

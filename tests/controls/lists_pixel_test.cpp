@@ -132,7 +132,7 @@ TEST_F(ListPixelTest, EveryIncrementalChangeLooksLikeARepaint) {
   list->auto_select = 1;
   list->AddItem(MakeItem(21));
   ExpectSameAsRepaint("adding with auto_select");
-  WriteSurfacePng(surface, BuildPath("list_scene.png").c_str());
+  SaveShot(surface, "list_scene.png");
 
   Send(EV_SCROLL_HOME);
   ExpectSameAsRepaint("scrolling home");

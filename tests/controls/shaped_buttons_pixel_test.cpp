@@ -86,11 +86,11 @@ TEST_F(ShapePixelTest, EveryShapePressedAndReleased) {
   for (const Sample& s : samples) window->Add(s.button);
   kernel->OpenWindow(window);
   const std::vector<uint8_t> released = Snapshot(display->screen);
-  ASSERT_TRUE(WriteSurfacePng(surface, BuildPath("shapes_released.png").c_str()));
+  ASSERT_TRUE(SaveShot(surface, "shapes_released.png"));
   ASSERT_TRUE(WriteZoom({90, 10, 500, 200}, "shapes_released_zoom.png"));
 
   for (const Sample& s : samples) Touch(s.button, 1);
-  ASSERT_TRUE(WriteSurfacePng(surface, BuildPath("shapes_pressed.png").c_str()));
+  ASSERT_TRUE(SaveShot(surface, "shapes_pressed.png"));
   ASSERT_TRUE(WriteZoom({90, 10, 500, 200}, "shapes_pressed_zoom.png"));
   const std::vector<uint8_t> pressed = Snapshot(display->screen);
   for (const Sample& s : samples) Touch(s.button, 0);

@@ -1,5 +1,6 @@
-// Every primitive, every pattern and the four fonts on one screen. With QOR_KIT_GALLERY set to
-// a file name the screen is also written there as a PNG for a person to look at.
+// Every primitive, every pattern and the four fonts on one screen, written for a person to look
+// at: not a check (kit_reference_test compares the kit with a per-pixel reference), so it runs
+// only when QOR_KIT_GALLERY names the PNG file to write.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ void Text(int x, int y, const char* text, int color) {
 }  // namespace
 
 TEST_F(KitTest, GalleryOfPrimitivesPatternsAndFonts) {
+  const char* out = std::getenv("QOR_KIT_GALLERY");
+  if (!out) GTEST_SKIP() << "set QOR_KIT_GALLERY=FILE.png";
   // Desktop.
   KitPenColor(3);
   KitBackColor(0);
@@ -128,8 +131,7 @@ TEST_F(KitTest, GalleryOfPrimitivesPatternsAndFonts) {
   KitMoveTo(400, 462);
   KitDrawString("Built-in, replace");
 
-  const char* out = std::getenv("QOR_KIT_GALLERY");
-  if (out) {
+  {
     EXPECT_TRUE(WriteSurfacePng(*surface, out)) << out;
     const std::string zoomed = std::string(out) + ".zoom.png";
     const char* part = std::getenv("QOR_KIT_GALLERY_PART");  // "left,top,right,bottom"

@@ -173,9 +173,9 @@ TEST_F(PosTest, EveryMenuButtonShowsTheCornerTriangleAndTheDrinkSizesTheirCups) 
       EXPECT_GE(b->lines[0].y, b->icon_y + 40) << "below the cup";
     }
   }
-  WriteSurfacePng(surface, BuildPath("pos_sides.png").c_str());
+  SaveShot(surface, "pos_sides.png");
   Category(ROW_SANDWICHES);
-  WriteSurfacePng(surface, BuildPath("pos_sandwiches.png").c_str());
+  SaveShot(surface, "pos_sandwiches.png");
 }
 
 TEST_F(PosTest, TheTicketKeysCarryTheirPictures) {
@@ -226,7 +226,7 @@ TEST_F(PosTest, ATenderPanelWithATicketLooksAsLaidOut) {
   }
   EXPECT_EQ(panel->tendered_field->rect.right, 470);
   EXPECT_EQ(Text(panel->tendered_field), "  10.00");
-  WriteSurfacePng(surface, BuildPath("pos_tender.png").c_str());
+  SaveShot(surface, "pos_tender.png");
 }
 
 TEST_F(PosTest, ExitRestoresTheControlSizeAndOpensOneMainWindow) {

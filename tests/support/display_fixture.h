@@ -44,9 +44,11 @@ class SurfaceFixture : public ::testing::Test {
     return n;
   }
   int Count(int color) const { return Count(color, Whole()); }
-  // A crop enlarged `scale` times, written into the build directory as `name`.
+  // A crop enlarged `scale` times, written as `name` where SaveShot writes (only when asked for).
   bool WriteZoom(const gRECT& r, const char* name, int scale = 3) const {
-    return WriteZoomPng(surface, KIT_BOX{r.left, r.top, r.right, r.bottom}, scale, BuildPath(name));
+    const char* dir = std::getenv("QOR_TEST_SHOTS");
+    return !dir || WriteZoomPng(surface, KIT_BOX{r.left, r.top, r.right, r.bottom}, scale,
+                                std::string(dir) + "/" + name);
   }
 
   KIT_SURFACE surface{KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT};

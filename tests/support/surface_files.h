@@ -1,6 +1,6 @@
 #pragma once
-// The files pixel tests read and leave behind: the build's generated fonts, and screenshots for a
-// person to look at.
+// The files pixel tests read and may leave behind: the build's generated fonts, and screenshots
+// for a person to look at (only when asked for, see SaveShot).
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +25,14 @@ inline std::string BuildPath(const std::string& name) {
 inline std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Screenshots of the pixel tests, for a person to look at, go to the folder QOR_TEST_SHOTS names
+// and are not written without it: never into the build folder, whose files other tests and
+// people rely on. True when none was asked for or the file was written.
+inline bool SaveShot(const KIT_SURFACE& surface, const std::string& name) {
+  const char* dir = std::getenv("QOR_TEST_SHOTS");
+  return !dir || WriteSurfacePng(surface, (std::string(dir) + "/" + name).c_str());
 }
 
 // A part of the surface (all of it when `part` is empty) enlarged `scale` times, written as a PNG
