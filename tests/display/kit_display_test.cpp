@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,52 @@ TEST_F(KitDisplayTest, FillsAndLinesInAWindowStayInsideItsRegions) {
   EXPECT_EQ(Count(7), 40 * 40 + 60 * 40);
   display->DrawLineIn(&window, 0, 20, 639, 20, 12);
   EXPECT_EQ(Count(12), 40 + 60);
+}
+
+// Under an explicit clip, fills and lines stay inside it whether or not they name a window: the
+// clip wins over a window's regions, and without a window it is the only limit.
+TEST_F(KitDisplayTest, FillsAndLinesStayInsideAnExplicitClip) {
+  WINDOW hidden(gRECT{0, 0, 640, 480});  // no regions
+  WINDOW split(gRECT{0, 0, 640, 480});
+  split.regions.Append(gRECT{0, 0, 60, 480});
+  split.regions.Append(gRECT{100, 0, 640, 480});
+  const gRECT clip{40, 20, 140, 70};
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    int32_t want;  // pixels of colour 7 or 12 inside the clip; none may be outside
+  };
+  const Case cases[] = {
+      {"fill",
+       [&] {
+         display->FillRect(gRECT{0, 0, 640, 480}, &RAISED);
+       },
+       100 * 50},
+      {"fill, window without regions",
+       [&] {
+         display->FillRectIn(&hidden, gRECT{0, 0, 640, 480}, &RAISED);
+       },
+       100 * 50},
+      {"fill, window with regions",
+       [&] {
+         display->FillRectIn(&split, gRECT{0, 0, 640, 480}, &RAISED);
+       },
+       100 * 50},
+      {"line", [&] { display->DrawLine(0, 30, 639, 30, 12); }, 100},
+      {"line, window without regions", [&] { display->DrawLineIn(&hidden, 0, 30, 639, 30, 12); },
+       100},
+      {"steep line", [&] { display->DrawLine(90, 0, 90, 479, 12); }, 50},
+      {"diagonal", [&] { display->DrawLine(0, 0, 479, 479, 12); }, 30},  // (40,40)..(69,69)
+  };
+  for (const Case& c : cases) {
+    Clear(0);
+    display->PushClip(clip);
+    c.draw();
+    display->PopClip();
+    const int32_t inside = 100 * 50 - Count(0, clip);
+    EXPECT_EQ(inside, c.want) << c.name;
+    EXPECT_EQ(Count(0), 640 * 480 - inside) << c.name << ": drawn outside the clip";
+  }
 }
 
 TEST_F(KitDisplayTest, ClipStackRules) {
