@@ -379,6 +379,41 @@ void VLIST::PointerPress(EVENT& event) {
   }
 }
 
+// One finger, from its press to its lift, belongs to the part the press landed on: a child (the
+// docked bar) or the rows. So a tap on an arrow always steps, a press on the thumb drags it as
+// the finger slides, and a tap on a row always selects it, in any order, with or without a
+// pointer that hovered over the bar first.
+int16_t VLIST::PointerButton(EVENT& event) {
+  const bool down = event.value > 0;
+  // The touch screen reports a finger that slides while down as presses at the new point.
+  // Such a slide is not a further press: it must not count as a double press.
+  const bool slide = down && pointer_down;
+  pointer_down = down ? 1 : 0;
+  if (down && !slide) press_on_child = SensitiveChildAt(event.x, event.y) ? 1 : 0;
+  if (press_on_child) {
+    const int16_t result = GROUP::HandleEvent(event);
+    if (!down) press_on_child = 0;
+    click_count = 0;
+    last_click_ticks = the_kernel->now;
+    // Held on the bar's track, between its buttons, the finger is still the list's.
+    return pointer_down ? PR_GRAB : result;
+  }
+  // A child may still hold the pointer from a hover or a finger that rested on it: the rows
+  // take it back without spending the press on that.
+  ReleaseCapture();
+  if (!slide) PointerPress(event);
+  last_click_ticks = the_kernel->now;
+  // The rows keep the finger until it lifts, wherever it slides, so that its release comes here
+  // and the next press is not taken for a slide; unless the press itself gave it away (a window
+  // opened over the list while the notice was handled).
+  return pointer_down ? PR_GRAB : PR_HANDLED;
+}
+
+void VLIST::ForgetPointer() {
+  pointer_down = 0;
+  press_on_child = 0;
+}
+
 int16_t VLIST::HandleEvent(EVENT& event) {
   switch (event.code) {
     case EV_ATTACH:
@@ -426,6 +461,7 @@ int16_t VLIST::HandleEvent(EVENT& event) {
     case EV_DETACH:
       // A closed list paints nothing until it is drawn again.
       shown = 0;
+      ForgetPointer();
       return GROUP::HandleEvent(event);
     case EV_FLAGS_CHANGED:
     case EV_SET_FLAGS_WORD:
@@ -446,22 +482,18 @@ int16_t VLIST::HandleEvent(EVENT& event) {
     case EV_SCROLL_V:
       if (event.value != 0) Scroll(event.value);
       return 1;
-    case EV_POINTER_BUTTON: {
-      // The touch screen reports a finger that slides while down as presses at the new point.
-      // Such a slide is not a further press: it must not count as a double press.
-      const bool slide = event.value > 0 && pointer_down;
-      pointer_down = event.value > 0;
-      if (capture) {
-        // A child (the scroll bar) holds the pointer.
-        const int16_t result = GROUP::HandleEvent(event);
-        click_count = 0;
-        last_click_ticks = the_kernel->now;
-        return result;
-      }
-      if (!slide) PointerPress(event);
-      last_click_ticks = the_kernel->now;
-      return PR_HANDLED;
-    }
+    case EV_POINTER_BUTTON:
+      return PointerButton(event);
+    case EV_POINTER_MOVE:
+    case EV_POINTER_HOLD:
+      if (!pointer_down) return GROUP::HandleEvent(event);
+      // A held finger stays the list's until it lifts; a child that took its press follows it.
+      if (press_on_child) GROUP::HandleEvent(event);
+      return PR_GRAB;
+    case EV_POINTER_LEAVE:
+    case EV_DEACTIVATE:
+      ForgetPointer();
+      return GROUP::HandleEvent(event);
     default:
       return GROUP::HandleEvent(event);
   }

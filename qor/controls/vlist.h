@@ -66,6 +66,7 @@ class VLIST : public GROUP {
   int16_t partial = 0;             // 1 when a partly visible row follows the whole rows
   int16_t click_count = 0;         // presses counted on the current selection: 0, 1 or 2
   int16_t pointer_down = 0;        // 1 between a press on the list and its release
+  int16_t press_on_child = 0;      // 1 while the held finger's press went to a child (the bar)
   int16_t selected = -1;           // index of the selection, -1 for none
   WINDOW_OBJECT* selected_item = nullptr;
   int16_t shown = 0;        // 1 once drawn; until then changes are not painted
@@ -87,7 +88,11 @@ class VLIST : public GROUP {
   void Tell(WINDOW_OBJECT* item, uint16_t code);
   // The old selection loses it: EV_UNFOCUS, repainted normally when on screen.
   void DropSelection();
+  // EV_POINTER_BUTTON: the press, slides and release of one finger, for the rows or a child.
+  int16_t PointerButton(EVENT& event);
   void PointerPress(EVENT& event);
+  // The finger was taken elsewhere: its release will not come here.
+  void ForgetPointer();
   // Moves the pixels inside `area` vertically, the list's background filling the gap.
   void ScrollArea(const gRECT& area, int16_t dy);
   void FillArea(const gRECT& area);

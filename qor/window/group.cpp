@@ -161,31 +161,39 @@ int16_t GROUP::RoutePointer(EVENT& event) {
     }
     if (!(pointer_state == PR_TRACK && !child->HitTest(x, y))) return r;
   }
-  if (capture) {
-    WINDOW_OBJECT* child = capture;
-    capture = nullptr;
-    EVENT leave;
-    leave.code = EV_POINTER_LEAVE;
-    child->HandleEvent(leave);
+  ReleaseCapture();
+  WINDOW_OBJECT* child = SensitiveChildAt(x, y);
+  if (!child) return PR_IGNORED;
+  EVENT enter;
+  enter.code = EV_POINTER_ENTER;
+  enter.x = x;
+  enter.y = y;
+  child->HandleEvent(enter);
+  const int16_t r = child->HandleEvent(event);
+  if (r != PR_IGNORED) {
+    capture = child;
+    // The capture child's answer is what decides where the next pointer event goes.
+    pointer_state = r;
+    if (r == PR_FOCUS) focus = child;
   }
+  return r;
+}
+
+WINDOW_OBJECT* GROUP::SensitiveChildAt(int16_t x, int16_t y) {
   for (int16_t i = 0; i < children.Count(); ++i) {
     WINDOW_OBJECT* child = children.At(i);
-    if (!(child->flags & WF_SENSITIVE) || !child->HitTest(x, y)) continue;
-    EVENT enter;
-    enter.code = EV_POINTER_ENTER;
-    enter.x = x;
-    enter.y = y;
-    child->HandleEvent(enter);
-    const int16_t r = child->HandleEvent(event);
-    if (r != PR_IGNORED) {
-      capture = child;
-      // The capture child's answer is what decides where the next pointer event goes.
-      pointer_state = r;
-      if (r == PR_FOCUS) focus = child;
-    }
-    return r;
+    if ((child->flags & WF_SENSITIVE) && child->HitTest(x, y)) return child;
   }
-  return PR_IGNORED;
+  return nullptr;
+}
+
+void GROUP::ReleaseCapture() {
+  if (!capture) return;
+  WINDOW_OBJECT* child = capture;
+  capture = nullptr;
+  EVENT leave;
+  leave.code = EV_POINTER_LEAVE;
+  child->HandleEvent(leave);
 }
 
 int16_t GROUP::HandleEvent(EVENT& event) {

@@ -46,6 +46,10 @@ class GROUP : public WINDOW_OBJECT {
   // EV_REDRAW: border, opaque fill inside the area, children overlapping it.
   void RedrawInside(EVENT& event);
   int16_t RoutePointer(EVENT& event);
+  // The first sensitive child under the point, the one a pointer search would ask; null for none.
+  WINDOW_OBJECT* SensitiveChildAt(int16_t x, int16_t y);
+  // The capture child loses the pointer: it is told with EV_POINTER_LEAVE.
+  void ReleaseCapture();
 };
 
 }  // namespace qor

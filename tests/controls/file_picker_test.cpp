@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qor/controls/combo_button.h"
+#include "qor/controls/scroll_bar.h"
 #include "qor/core/kernel.h"
 #include "qor/platform/directory.h"
 #include "qor/platform/host.h"
@@ -138,19 +139,26 @@ class PickerTest : public ::testing::Test {
     }
   }
 
-  // A finger pressed and lifted at a screen point, through the kernel's routing.
+  // Pointer input at a screen point as the touch screen posts it, through the kernel's routing.
+  void Touch(uint16_t code, int16_t down, int16_t x, int16_t y) {
+    EVENT touch;
+    touch.target_id = ID_KERNEL;
+    touch.code = code;
+    touch.value = down;
+    touch.aux = down;
+    touch.x = x;
+    touch.y = y;
+    kernel->PostEvent(touch);
+    Settle();
+  }
+  // A finger pressed and lifted at a screen point.
   void Tap(int16_t x, int16_t y) {
-    for (int16_t down : {1, 0}) {
-      EVENT touch;
-      touch.target_id = ID_KERNEL;
-      touch.code = EV_POINTER_BUTTON;
-      touch.value = down;
-      touch.aux = down;
-      touch.x = x;
-      touch.y = y;
-      kernel->PostEvent(touch);
-      Settle();
-    }
+    Touch(EV_POINTER_BUTTON, 1, x, y);
+    Touch(EV_POINTER_BUTTON, 0, x, y);
+  }
+  void Tap(const WINDOW_OBJECT* object) {
+    Tap(int16_t((object->rect.left + object->rect.right) / 2),
+        int16_t((object->rect.top + object->rect.bottom) / 2));
   }
 
   std::string root;
@@ -372,6 +380,13 @@ TEST_F(PickerTest, TouchesOnTheList) {
   // main.c is the sixth entry.
   const gRECT row = Entry("main.c")->rect;
   EXPECT_EQ(row.top, 48 + 5 * 16);
+  // The finger that opened the window rests over the list's bar and lifts there: the first tap
+  // on an entry is the entry's all the same.
+  auto* bar = static_cast<SCROLL_BAR*>(picker->list->children.At(0));
+  const gRECT arrow = bar->more_button->rect;
+  for (uint16_t code : {EV_POINTER_HOLD, EV_POINTER_HOLD, EV_POINTER_BUTTON})
+    Touch(code, code == EV_POINTER_HOLD, int16_t(arrow.left + 4), int16_t(arrow.top + 4));
+  EXPECT_EQ(picker->list->top, 0);
   Tap(40, int16_t(row.top + 8));
   Tap(40, int16_t(row.top + 8));
   EXPECT_EQ(window->reports, (Strings{Report(EV_FILE_PICKED, 1, "C:\\WORK\\main.c"),
@@ -563,6 +578,38 @@ TEST_F(PickerTest, AFloppyDriveThatIsCurrentIsTheSelection) {
   auto* drives = static_cast<PICK_DRIVE*>(kernel->windows.At(1));
   EXPECT_EQ(drives->list->selected, 1);
   EXPECT_EQ(Entries(drives->list), (Strings{"0 A: (floppy)", "0 B: (floppy)", "0 C: DATADISK01"}));
+}
+
+TEST_F(PickerTest, TheDriveWindowsBarAndRowsTakeTapsInAnyOrder) {
+  HostUseVirtualClock(12, 0, 0, 2026, 1, 21);  // no time passes between the taps
+  // Eight drives, more than the window's five rows.
+  for (char letter : {'D', 'E', 'F', 'G', 'H'}) SetDriveMapping(letter, (root + "/DATA").c_str());
+  Open("");
+  Tap(picker->children.At(4));  // the drive button, on its release
+  ASSERT_EQ(kernel->windows.Count(), 2);
+  auto* drives = static_cast<PICK_DRIVE*>(kernel->windows.At(1));
+  VLIST* list = drives->list;
+  ASSERT_EQ(list->items.Count(), 8);
+  EXPECT_EQ(list->rows, 5);
+  auto* bar = static_cast<SCROLL_BAR*>(list->children.At(0));
+  auto row = [&](int16_t r) {
+    return gRECT{list->client.left, int16_t(list->client.top + r * 16), list->client.right,
+                 int16_t(list->client.top + r * 16 + 16)};
+  };
+  Tap(bar->more_button);
+  Tap(bar->more_button);
+  EXPECT_EQ(list->top, 2);
+  Tap(int16_t(row(1).left + 20), int16_t(row(1).top + 8));  // D:, selected only
+  EXPECT_EQ(list->selected, 3);
+  EXPECT_EQ(kernel->windows.Count(), 2);
+  Tap(bar->more_button);
+  EXPECT_EQ(list->top, 3);
+  // A double press on D:, now on the first row, chooses it.
+  Tap(int16_t(row(0).left + 20), int16_t(row(0).top + 8));
+  Tap(int16_t(row(0).left + 20), int16_t(row(0).top + 8));
+  EXPECT_EQ(kernel->windows.Count(), 1);
+  EXPECT_EQ(window->reports, Strings{Report(EV_DRIVE_CHOSEN, 4, "D: DATA")});
+  EXPECT_STREQ(picker->path, "D:\\");
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ class ROW_ITEM : public WINDOW_OBJECT {
   std::vector<uint16_t> codes;
 };
 
-// A window (or any group) that keeps the scroll requests and list notices it is handed.
+// A window (or any group) that keeps the scroll requests and list notices it is handed, and
+// opens `open_on_notice` (once) when a list notice reaches it.
 class NOTICE_WINDOW : public WINDOW {
  public:
   explicit NOTICE_WINDOW(const gRECT& r) : WINDOW(r) {}
@@ -66,9 +67,15 @@ class NOTICE_WINDOW : public WINDOW {
         event.code == EV_FLAGS_CHANGED) {
       notices.push_back(event);
     }
+    if (event.code == EV_ITEM_SELECTED && open_on_notice) {
+      WINDOW* opening = open_on_notice;
+      open_on_notice = nullptr;
+      the_kernel->OpenWindow(opening);
+    }
     return WINDOW::HandleEvent(event);
   }
   std::vector<EVENT> notices;
+  WINDOW* open_on_notice = nullptr;
 };
 
 class ListFixture : public ::testing::Test {
@@ -122,6 +129,20 @@ class ListFixture : public ::testing::Test {
   void Deliver() {
     while (kernel->Poll(1)) {
     }
+  }
+  // Pointer input as a device posts it, routed by the kernel through the window stack; then
+  // whatever it posted is delivered.
+  void Route(uint16_t code, int16_t value, int16_t x, int16_t y) {
+    EVENT e = Pointer(code, value, x, y);
+    e.target_id = ID_KERNEL;
+    e.aux = value;
+    kernel->HandleEvent(e);
+    Deliver();
+  }
+  // A quick tap with a finger: down and up at one point, nothing in between.
+  void Tap(int16_t x, int16_t y) {
+    Route(EV_POINTER_BUTTON, 1, x, y);
+    Route(EV_POINTER_BUTTON, 0, x, y);
   }
   static EVENT Code(uint16_t code, int16_t value = 0) {
     EVENT e;

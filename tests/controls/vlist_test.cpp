@@ -222,7 +222,7 @@ TEST_F(VlistTest, ToParentHandsTheNoticeOverDirectly) {
   EXPECT_FALSE(kernel->EventsWaiting());
 }
 
-TEST_F(VlistTest, PressOverTheBarReachesItOnlyThroughAnEarlierCapture) {
+TEST_F(VlistTest, EveryTapLandsOnTheArrowOrRowUnderIt) {
   VLIST* list = OpenList(16, -1, true);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(list->client.right, 267);  // the bar took its strip before the rows were made
@@ -231,25 +231,124 @@ TEST_F(VlistTest, PressOverTheBarReachesItOnlyThroughAnEarlierCapture) {
   EXPECT_EQ(bar->shown, 6);
   list->Draw();
 
-  const int16_t x = 283, y = 233;  // the down arrow
-  EVENT press = Pointer(EV_POINTER_BUTTON, 1, x, y);
-  EXPECT_EQ(list->HandleEvent(press), PR_HANDLED);  // consumed, nothing selected or scrolled
-  EXPECT_EQ(list->top, 0);
-  EXPECT_EQ(list->selected, 0);
-  EVENT release = Pointer(EV_POINTER_BUTTON, 0, x, y);
-  list->HandleEvent(release);
+  // Quick taps with a finger, through the window stack, switching between the bar and the rows
+  // without a tap in between; a finger that rests on the bar (as the one that opened a window
+  // may) and lifts there takes nothing from the next tap on a row.
+  enum ACT { TAP, REST };
+  struct Case {
+    ACT act;
+    int16_t x, y;
+    int16_t top, selected;
+  };
+  constexpr int16_t UP = 67, DOWN = 233, ARROWS = 283, ROW_X = 200;
+  // clang-format off
+  const Case cases[] = {
+      {TAP,  ARROWS, DOWN, 1, 0},
+      {TAP,  ARROWS, DOWN, 2, 0},
+      {TAP,  ROW_X,  67,   2, 2},   // the first row, now item 2
+      {TAP,  ARROWS, DOWN, 3, 2},
+      {TAP,  ROW_X,  99,   3, 4},   // the second row
+      {TAP,  ARROWS, UP,   2, 4},
+      {REST, ARROWS, 120,  2, 4},   // on the thumb, held still and lifted: no drag
+      {TAP,  ROW_X,  131,  2, 4},   // the third row, item 4 again
+      {REST, ARROWS, DOWN, 3, 4},   // a held arrow steps once, on its press
+      {TAP,  ROW_X,  67,   3, 3},
+  };
+  // clang-format on
+  int step = 0;
+  for (const Case& c : cases) {
+    kernel->now += 100;  // no two taps make a double press
+    if (c.act == TAP) {
+      Tap(c.x, c.y);
+    } else {
+      Route(EV_POINTER_BUTTON, 1, c.x, c.y);
+      for (int k = 0; k < 3; ++k) Route(EV_POINTER_HOLD, 1, c.x, c.y);
+      Route(EV_POINTER_BUTTON, 0, c.x, c.y);
+    }
+    EXPECT_EQ(list->top, c.top) << "step " << step;
+    EXPECT_EQ(bar->position, c.top) << "step " << step;
+    EXPECT_EQ(list->selected, c.selected) << "step " << step;
+    ++step;
+  }
+  // A notice for every tap on a row, each a single press.
+  const std::vector<EVENT> got = Selections();
+  ASSERT_EQ(got.size(), 4u);
+  const int16_t want_index[] = {2, 4, 4, 3};
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].x, want_index[i]) << i;
+    EXPECT_EQ(got[i].value, 1) << i;
+  }
+}
 
-  EVENT hold = Pointer(EV_POINTER_HOLD, 1, x, y);
-  list->HandleEvent(hold);
-  EXPECT_EQ(list->capture, bar);
-  ResetDraws();
-  EXPECT_EQ(list->HandleEvent(press), PR_GRAB);
-  EXPECT_EQ(list->top, 1);
-  EXPECT_EQ(bar->position, 1);
-  EXPECT_EQ(Drawn(), (std::vector<int>{6, 7}));
-  list->HandleEvent(release);
-  EXPECT_EQ(list->click_count, 0);
+TEST_F(VlistTest, APressOnTheThumbDragsItAsTheFingerSlides) {
+  VLIST* list = OpenList(16, -1, true);
+  list->Draw();
+  // The thumb spans 83 to 134; a touch screen reports the sliding finger as presses. The finger
+  // slides off the bar over the rows, and lifts beside the list: the thumb stays with it.
+  Route(EV_POINTER_BUTTON, 1, 283, 100);
+  Route(EV_POINTER_BUTTON, 1, 283, 120);
+  EXPECT_EQ(bar->thumb_pos, 20);
+  EXPECT_EQ(list->top, 2);  // 11 positions * 20 / 84
+  Route(EV_POINTER_BUTTON, 1, 200, 150);
+  Route(EV_POINTER_BUTTON, 1, 200, 400);
+  Route(EV_POINTER_BUTTON, 0, 200, 400);
+  EXPECT_EQ(bar->thumb_pos, 83);
+  EXPECT_EQ(list->top, 10);
+  EXPECT_EQ(bar->position, 10);
+  EXPECT_EQ(list->selected, 0);  // the rows it passed over were not pressed
   EXPECT_TRUE(Selections().empty());
+  // The next tap on a row selects it.
+  Tap(200, 67);
+  EXPECT_EQ(list->selected, 10);
+}
+
+TEST_F(VlistTest, AFingerLiftedAwayFromTheListLeavesTheNextTapWhole) {
+  enum OPENS { NOTHING, AFTER_THE_PRESS, WHILE_THE_NOTICE_IS_HANDLED };
+  struct Case {
+    const char* what;
+    int16_t x, y;  // where the finger slides to and lifts
+    OPENS opens;   // a modal window over the list, which takes the lift
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"beside the list, inside its window",    350, 150, NOTHING},
+      {"off its window",                        500, 400, NOTHING},
+      {"onto a window the press opened",        200, 131, AFTER_THE_PRESS},
+      {"onto a window the notice opened",       200, 131, WHILE_THE_NOTICE_IS_HANDLED},
+  };
+  // clang-format on
+  window->rect = {0, 0, 400, 300};
+  // Notices straight to the window, so that it can open a window while the list is handling the
+  // press.
+  VLIST* list = OpenList(16, -1, false, LIST_STYLE | SEL_TO_PARENT);
+  list->Draw();
+  size_t seen = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kernel->now += 100;
+    auto* dialog = new WINDOW({150, 100, 300, 200});
+    dialog->flags |= WF_MODAL;
+    if (c.opens == WHILE_THE_NOTICE_IS_HANDLED) window->open_on_notice = dialog;
+    Route(EV_POINTER_BUTTON, 1, 200, 131);  // the third row
+    if (c.opens == AFTER_THE_PRESS) kernel->OpenWindow(dialog);
+    Route(EV_POINTER_BUTTON, 1, c.x, c.y);
+    Route(EV_POINTER_BUTTON, 0, c.x, c.y);
+    if (c.opens == NOTHING)
+      delete dialog;
+    else
+      kernel->CloseWindow(dialog);
+    // The list's window holds no finger now: the next touch goes wherever it lands.
+    EXPECT_NE(window->pointer_state, PR_GRAB);
+    Tap(200, 163);  // the fourth row
+    EXPECT_EQ(list->selected, 3);
+    const std::vector<EVENT>& got = window->notices;
+    EXPECT_EQ(got.size(), seen + 2);
+    if (got.size() > seen) {
+      EXPECT_EQ(got.back().x, 3);
+      EXPECT_EQ(got.back().value, 1);
+    }
+    seen = got.size();
+  }
 }
 
 TEST_F(VlistTest, AddingKeepsTheBarsRangeAndAutoSelectScrollsTheNewItemIn) {

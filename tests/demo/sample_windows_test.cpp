@@ -614,6 +614,12 @@ TEST_F(SampleWindowTest, ListWindowExclusiveChoice) {
   press(6);
   EXPECT_EQ(marked(), "......X.........");
   EXPECT_EQ(list->selected, 6);
+  // From a row straight to the bar's arrow and back, each tap acting where it lands.
+  const gRECT down = bar->more_button->rect;
+  Tap(int16_t((down.left + down.right) / 2), int16_t((down.top + down.bottom) / 2));
+  EXPECT_EQ(list->top, 1);
+  press(7);
+  EXPECT_EQ(marked(), ".......X........");
 }
 
 // The fields edit the window's own variables; both double fields share one.
@@ -1063,13 +1069,25 @@ TEST_F(ScenarioTest, ListItemsPressedAndScrolled) {
   EXPECT_EQ(items[1].rect.top, items[0].rect.top + 24);
   EXPECT_EQ(Only(open[0], "OPTION")[0].rect, at.Box(60, 220, 70, 30));
 
-  // Three steps down: Item #4 is on the first row.
-  const auto scrolled = Windows(run.Dump("list_scrolled.txt"), "LIST_WINDOW");
-  ASSERT_EQ(scrolled.size(), 1u);
-  const auto rows = Only(scrolled[0], "FLAG_ITEM");
-  ASSERT_EQ(rows.size(), 16u);
-  EXPECT_EQ(rows[3].rect, items[0].rect);
-  EXPECT_EQ(rows[9].rect, items[6].rect);
+  // The item on the first row, with the six below it where the open list had its first seven;
+  // -1 when no item is.
+  auto first_row = [&](const std::string& name) {
+    const auto window = Windows(run.Dump(name), "LIST_WINDOW");
+    if (window.size() != 1) return -1;
+    const auto rows = Only(window[0], "FLAG_ITEM");
+    for (size_t top = 0; top + 6 < rows.size(); ++top) {
+      bool all = true;
+      for (size_t r = 0; r < 7; ++r) all = all && rows[top + r].rect == items[r].rect;
+      if (all) return int(top);
+    }
+    return -1;
+  };
+  // Three quick taps on the down arrow step three times; after a tap on a row, the next tap on
+  // the arrow steps again; the thumb slid 20 pixels down takes two more.
+  EXPECT_EQ(first_row("list_scrolled.txt"), 3);
+  EXPECT_EQ(first_row("list_stepped.txt"), 4);
+  EXPECT_EQ(first_row("list_dragged.txt"), 6);
+  EXPECT_EQ(first_row("list_pressed.txt"), 6);
   EXPECT_FALSE(run.Shot("list_pressed.png").empty());
   EXPECT_TRUE(Windows(run.Dump("list_closed.txt"), "LIST_WINDOW").empty());
 }
@@ -1120,7 +1138,10 @@ TEST_F(ScenarioTest, PickerOpensADirectoryAndClosesOnAFile) {
     fs::copy_file(BuildDir() / font, home / font);
   for (const char* file : {"README.TXT", "DOCS/A.TXT", "DOCS/B.TXT"}) std::ofstream(home / file);
 
-  const SCENARIO run = RunScenario(dir, "pick.script", "", home);
+  // Drives D: to H: are all DOCS: with A:, B: and C: they are more than the drive window shows.
+  const SCENARIO run =
+      RunScenario(dir, "pick.script",
+                  "-drive=D:DOCS -drive=E:DOCS -drive=F:DOCS -drive=G:DOCS -drive=H:DOCS", home);
   fs::remove_all(home);
   ASSERT_EQ(run.status, 0) << run.err;
   const auto open = Windows(run.Dump("pick_open.txt"), "PICK_WINDOW");
@@ -1142,6 +1163,22 @@ TEST_F(ScenarioTest, PickerOpensADirectoryAndClosesOnAFile) {
   const auto file = Windows(run.Dump("pick_file.txt"), "PICK_WINDOW");
   ASSERT_EQ(file.size(), 1u);
   EXPECT_EQ(Texts(Only(file[0], "FIELD")), (std::vector<std::string>{"A.TXT"}));
+  // Three taps on the drive window's down arrow, a tap on a row between them: D: on the first
+  // row, the drives above it left where they were last shown.
+  const auto drives = Windows(run.Dump("pick_drives.txt"), "PICK_DRIVE");
+  ASSERT_EQ(drives.size(), 1u);
+  const auto entries = Only(drives[0], "DIR_ITEM");
+  ASSERT_EQ(entries.size(), 8u);
+  EXPECT_EQ(entries[3].text, "D: DOCS");
+  EXPECT_EQ(entries[3].rect.top, Only(drives[0], "VLIST")[0].rect.top + 1);
+  EXPECT_EQ(entries[4].rect.top, entries[3].rect.top + 16);
+  // A double press on D: lists its root, DOCS.
+  const auto drive = run.Dump("pick_drive.txt");
+  EXPECT_TRUE(Windows(drive, "PICK_DRIVE").empty());
+  const auto chosen = Windows(drive, "PICK_WINDOW");
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(Texts(Only(chosen[0], "DIR_ITEM")), (std::vector<std::string>{root, "A.TXT", "B.TXT"}));
+  EXPECT_EQ(Texts(Only(chosen[0], "LABEL"))[1], "D: DOCS");
   EXPECT_TRUE(Windows(run.Dump("pick_closed.txt"), "PICK_WINDOW").empty());
 }
 

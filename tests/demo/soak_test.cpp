@@ -107,8 +107,7 @@ struct KIND_INFO {
   std::vector<BOX> controls;  // from the window's top left: where a touch does something
   std::vector<BOX> grabbers;  // from the window's top left: buttons that keep the finger
   // From the window's top left: where whether a press keeps the finger depends on the state of
-  // the window (a bar's track and thumb; a list's bar, which the list hands the finger to only
-  // once it has been held there).
+  // the window (a bar's track and thumb).
   std::vector<BOX> unsure;
 };
 
@@ -184,8 +183,8 @@ const std::vector<KIND_INFO>& Kinds() {
        {210, 236, 280, 306},
        {{65, 249, 135, 279}},
        {{15, 39, 175, 227}},
-       {},
-       {{150, 40, 174, 226}}},
+       {{15, 39, 175, 227}},  // a list keeps the finger, on its rows and on its bar
+       {}},
       {"INPUT_WINDOW",
        300,
        295,
@@ -200,8 +199,8 @@ const std::vector<KIND_INFO>& Kinds() {
        {360, 236, 430, 306},
        {{15, 255, 85, 285}},
        {{18, 56, 208, 70}, {18, 76, 210, 204}, {186, 208, 210, 232}},
-       {{186, 208, 210, 232}},
-       {{185, 77, 209, 203}}},
+       {{186, 208, 210, 232}, {18, 76, 210, 204}},
+       {}},
       {"PICK_DRIVE", 198, 96, {}, {}, {{2, 2, 196, 94}}, {}, {}},
   };
   return kinds;

@@ -242,3 +242,32 @@ TEST_F(PosScenario, EscWithThePointOfSaleOpenEndsTheProgram) {
   EXPECT_EQ(err, "");
   EXPECT_EQ(Slurp(dir / "out").rfind("  > Graphics:", 0), 0u) << "the closing text";
 }
+
+TEST_F(PosScenario, EveryTapOnTheTicketListLands) {
+  ASSERT_EQ(Run("ticket.script"), 0) << err;
+  EXPECT_EQ(err, "");
+  // The line on the list's first row, with the next on the second: lines scrolled out of view
+  // keep the row they were last shown on. -1 when there is none.
+  auto first_shown = [&](const std::string& name) {
+    std::vector<DUMPED> items;
+    for (const DUMPED& d : Window(Dump(name), "POS_TICKET_WINDOW"))
+      if (d.cls == "TICKET_ITEM") items.push_back(d);
+    for (size_t i = 0; i + 1 < items.size(); ++i)
+      if (items[i].top == 6 && items[i + 1].top == 46) return int(i);
+    return -1;
+  };
+  // Twelve lines: the last on the ninth row, the fourth on the first.
+  EXPECT_EQ(first_shown("ticket_long.txt"), 3);
+  // Three quick taps on the up arrow, three steps.
+  EXPECT_EQ(first_shown("ticket_top.txt"), 0);
+  // The first line touched and counted up; one step down and the line then on the first row
+  // counted up; the thumb slid to the end and the last line counted up.
+  EXPECT_EQ(first_shown("ticket_counted.txt"), 3);
+  const auto lines = TicketLines(Dump("ticket_counted.txt"));
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "2 Burger 4.50");
+  EXPECT_EQ(lines[1], "2 Hot Dog 2.50");
+  for (size_t i = 2; i < 11; ++i) EXPECT_EQ(lines[i].substr(0, 2), "1 ") << i;
+  EXPECT_EQ(lines[11], "2 Hot Dog 2.50");
+  EXPECT_EQ(TicketSubtotal(Dump("ticket_counted.txt")), "25.75");
+}

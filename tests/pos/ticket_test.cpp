@@ -1,6 +1,7 @@
 // The ticket through the real event path: menu buttons and ticket buttons touched through the
 // window stack, lines and sub-total read from the ticket manager and the ticket window.
 
+#include "qor/controls/scroll_bar.h"
 #include "tests/pos/pos_fixture.h"
 
 using namespace qor;
@@ -161,6 +162,29 @@ TEST_F(PosTest, ALongTicketScrollsTheNewLineIntoView) {
   EXPECT_GT(ticket_list->top, 0);
   EXPECT_TRUE(ticket_list->IsShown(11, 0));
   EXPECT_EQ(TicketSubtotal(), "21.00");
+}
+
+TEST_F(PosTest, TapsOnTheTicketsBarAndLinesEachLand) {
+  OpenPos();
+  for (int i = 0; i < 12; ++i) Choose(i % 2 ? 3 : 0);
+  auto* bar = dynamic_cast<SCROLL_BAR*>(ticket_list->children.At(0));
+  ASSERT_NE(bar, nullptr);
+  const int16_t top = ticket_list->top;
+  ASSERT_GE(top, 2);
+  Touch(bar->less_button->rect);
+  Touch(bar->less_button->rect);
+  EXPECT_EQ(ticket_list->top, top - 2);
+  // The line on the first row, touched straight after the bar, is the one More counts up; then
+  // the bar steps again at the next touch.
+  Touch(Line(int16_t(top - 2))->rect);
+  TicketKey("More");
+  EXPECT_EQ(Line(int16_t(top - 2))->quantity, 2);
+  Touch(bar->more_button->rect);
+  EXPECT_EQ(ticket_list->top, top - 1);
+  Touch(Line(int16_t(top - 1))->rect);
+  TicketKey("More");
+  EXPECT_EQ(Line(int16_t(top - 1))->quantity, 2);
+  EXPECT_EQ(TicketSubtotal(), "24.50");
 }
 
 TEST_F(PosTest, QuantitiesStopAtWhatTheirLinesCanShow) {
