@@ -75,8 +75,15 @@ TEST_P(RepaintCheck, EveryStepLeavesWhatAFullRepaintDraws) {
   }
   const fs::path file = scratch / c.script;
   WriteFile(file, staged.str());
-  const PROGRAM_RUN run = RunProgram("-headless -check -size=" + std::string(c.size) +
-                                     " -script='" + file.string() + "' MOUSE=ELO");
+  // The run's output goes to files of this test's own: tests run side by side.
+  const std::string command =
+      "cd '" + BuildDir().string() + "' && ./qordemo -headless -check -size=" + c.size +
+      " -script='" + file.string() + "' MOUSE=ELO >'" + (scratch / "out").string() + "' 2>'" +
+      (scratch / "err").string() + "'; echo $? >'" + (scratch / "code").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  PROGRAM_RUN run;
+  run.status = std::stoi(ReadText(scratch / "code"));
+  run.err = ReadText(scratch / "err");
   // On a screen of another size the touches meant for 640 x 480 land elsewhere, and one may
   // end the program (Exit, Esc's key on a field): the rest of the script then cannot run. That
   // is the only other thing standard error may say.
