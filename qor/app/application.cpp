@@ -1,6 +1,9 @@
 #include "qor/app/application.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <new>
 
 #include "qor/app/recorder.h"
@@ -13,7 +16,10 @@
 #include "qor/kit/driver.h"
 #include "qor/platform/directory.h"
 #include "qor/platform/host.h"
+#include "qor/platform/host_files.h"
 #include "qor/platform/key_buffer.h"
+#include "qor/platform/quote.h"
+#include "qor/platform/stop_signals.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/saver/starfield.h"
 #include "qor/window/window.h"
@@ -33,6 +39,28 @@ bool SelectsTouchScreen(const char* arg) {
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return upper.rfind("MOUSE=ELO", 0) == 0;
+}
+
+// Two switches naming one file would have one undo the other (the recording would overwrite the
+// script, the dump the screenshot): the message saying which, or "".
+std::string SharedFile(const KIT_OPTIONS& options) {
+  struct NAMED {
+    const char* name;
+    const std::string* file;
+  };
+  const NAMED files[] = {{"-script", &options.script},
+                         {"-record", &options.record},
+                         {"-shot", &options.shot},
+                         {"-dump", &options.dump}};
+  for (size_t i = 0; i < std::size(files); ++i) {
+    for (size_t j = i + 1; j < std::size(files); ++j) {
+      if (files[i].file->empty() || files[j].file->empty()) continue;
+      if (HostSameFile(*files[i].file, *files[j].file))
+        return std::string(files[i].name) + " and " + files[j].name + " both name " +
+               Quote(*files[j].file) + "; give each its own file";
+    }
+  }
+  return "";
 }
 
 // The last part of argv[0], for messages and -help.
@@ -79,8 +107,15 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
     return false;
   }
   kit_options.title = options.title ? options.title : "QOR";
-  // The file picker's drives: C: is the root unless a switch maps it elsewhere.
-  for (const auto& drive : kit_options.drives) SetDriveMapping(drive.letter, drive.dir.c_str());
+  // The file picker's drives: C: is the root unless a switch maps it elsewhere; a drive of a
+  // switch shows only what lies inside its folder.
+  for (const auto& drive : kit_options.drives) {
+    if (SetConfinedDrive(drive.letter, drive.dir.c_str())) continue;
+    std::fprintf(stderr, "%s: -drive=%c: cannot map %s: %s\n", program_name.c_str(), drive.letter,
+                 Quote(drive.dir).c_str(), std::strerror(errno));
+    Abandon(EXIT_USAGE);
+    return false;
+  }
   if (kit_options.help) {
     std::printf(
         "Usage: %s [switches] [MOUSE=ELO]\n"
@@ -96,7 +131,12 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
   }
   // Script and recording files are checked before graphics start, so a mistake costs nothing.
   scripted = !kit_options.script.empty() || chosen_display == KIT_DRIVER_HEADLESS;
-  std::string error;
+  std::string error = SharedFile(kit_options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
+    Abandon(EXIT_USAGE);
+    return false;
+  }
   if (!kit_options.script.empty() && !LoadScript(kit_options.script, commands, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     Abandon(EXIT_USAGE);
@@ -227,6 +267,9 @@ void APPLICATION::Open(WINDOW* window) {
 
 int APPLICATION::Run() {
   if (!kernel) return status;
+  // SIGTERM, SIGHUP, SIGQUIT and SIGINT end the loop as a closed window does, so the run still
+  // leaves its screenshot, dump and recording; a second one ends the program at once.
+  HostCatchStopSignals();
   status = kernel->Run();
   if (runner) {
     // A run ended by a key or by `quit` still leaves its screenshot and dump.
@@ -235,6 +278,12 @@ int APPLICATION::Run() {
   }
   if (recorder && !recorder->Close()) status = EXIT_USAGE;
   ShutDown();
+  HostReleaseStopSignals();
+  // Stopped by a signal, the status says so as a shell would (128 + its number).
+  if (const int signal = HostStopSignal()) {
+    std::fprintf(stderr, "%s: stopped by %s\n", program_name.c_str(), HostSignalName(signal));
+    status = 128 + signal;
+  }
   return status;
 }
 

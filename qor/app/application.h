@@ -75,8 +75,10 @@ class APPLICATION {
   APPLICATION(const APPLICATION&) = delete;
   APPLICATION& operator=(const APPLICATION&) = delete;
 
-  // True when the program can run. False after -help (Status 0), a usage mistake (Status 2) or
-  // graphics that could not start (Status 1); the reason is already printed.
+  // True when the program can run. False after -help (Status 0), a usage mistake (Status 2: a
+  // bad switch or script, a script over SCRIPT_MAX_BYTES, one file named by two of -script,
+  // -record, -shot and -dump, a -drive folder that is not one) or graphics that could not start
+  // (Status 1); the reason is already printed.
   bool Ready() const { return kernel != nullptr; }
   int Status() const { return status; }
 
@@ -93,9 +95,11 @@ class APPLICATION {
   // (not Ready) an OF_AUTO_DELETE window is deleted at once.
   void Open(WINDOW* window);
 
-  // Runs until the program is asked to quit (Esc, EV_QUIT, the end of a script), writes the
-  // -shot and -dump files, closes the recording and shuts down. Returns the exit status: the
-  // kernel's, or 2 when a script command or an end-of-run file failed.
+  // Runs until the program is asked to quit (Esc, EV_QUIT, the end of a script, a closed window,
+  // SIGTERM, SIGHUP, SIGQUIT or SIGINT), writes the -shot and -dump files, closes the recording
+  // and shuts down. Returns the exit status: the kernel's; 2 when a script command or an
+  // end-of-run file failed or the program ended before the script was through; 128 + the
+  // signal's number after a stop signal.
   int Run();
 
   KERNEL* Kernel() const { return kernel; }

@@ -1,9 +1,11 @@
 #include "qor/app/recorder.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
 #include "qor/app/script.h"
+#include "qor/platform/quote.h"
 
 namespace qor {
 
@@ -33,10 +35,24 @@ bool SCRIPT_RECORDER::Open(const std::string& to, std::string& error) {
   path = to;
   file = std::fopen(path.c_str(), "w");
   if (!file) {
-    error = "-record: cannot create \"" + path + "\": " + std::strerror(errno);
+    error = "-record: cannot create " + Quote(path) + ": " + std::strerror(errno);
     return false;
   }
   return true;
+}
+
+// Every line goes to the file as it is written: a run that is killed or crashes still leaves
+// every input before it on disk.
+void SCRIPT_RECORDER::WriteLine(const char* format, ...) {
+  if (failed) return;
+  va_list args;
+  va_start(args, format);
+  const int written = std::vfprintf(file, format, args);
+  va_end(args);
+  if (written < 0 || std::fflush(file) != 0) {
+    failed = true;
+    error = errno;
+  }
 }
 
 void SCRIPT_RECORDER::Install() {
@@ -46,13 +62,11 @@ void SCRIPT_RECORDER::Install() {
   // first wait also covers the part of the second already gone.
   const WALL_TIME t = HostTime();
   last_ticks = TicksAtSecond(t);
-  if (std::fprintf(file,
-                   "# Input recorded from %04d-%02d-%02d %02d:%02d:%02d. Replay it with\n"
-                   "#   qordemo -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d "
-                   "MOUSE=ELO\n",
-                   t.year, t.month, t.day, t.hour, t.minute, t.second, t.hour, t.minute, t.second,
-                   t.year, t.month, t.day) < 0)
-    failed = true;
+  WriteLine(
+      "# Input recorded from %04d-%02d-%02d %02d:%02d:%02d. Replay it with\n"
+      "#   qordemo -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d MOUSE=ELO\n",
+      t.year, t.month, t.day, t.hour, t.minute, t.second, t.hour, t.minute, t.second, t.year,
+      t.month, t.day);
   previous = host_input_hook;
   host_input_hook = &SCRIPT_RECORDER::InputHook;
   active = this;
@@ -72,28 +86,26 @@ void SCRIPT_RECORDER::InputHook(const HOST_INPUT& input) {
 
 void SCRIPT_RECORDER::WaitUntil(int32_t ticks) {
   const int32_t wait = TicksBetween(last_ticks, ticks);
-  if (wait > 0 && std::fprintf(file, "wait %d\n", static_cast<int>(wait)) < 0) failed = true;
+  if (wait > 0) WriteLine("wait %d\n", static_cast<int>(wait));
   last_ticks = ticks;
 }
 
 void SCRIPT_RECORDER::Record(const HOST_INPUT& input) {
   if (!file) return;
   WaitUntil(input.ticks);
-  int written = 0;
   switch (input.kind) {
     case HOST_INPUT_TOUCH:
-      written = std::fprintf(file, "touch %d %d\n", input.x, input.y);
+      WriteLine("touch %d %d\n", input.x, input.y);
       break;
     case HOST_INPUT_LIFT:
-      written = std::fprintf(file, "lift\n");
+      WriteLine("lift\n");
       break;
     case HOST_INPUT_KEY:
-      written = std::fprintf(file, "key %s\n", KeyName(input.key).c_str());
+      WriteLine("key %s\n", KeyName(input.key).c_str());
       break;
     default:
       break;
   }
-  if (written < 0) failed = true;
 }
 
 bool SCRIPT_RECORDER::Close() {
@@ -101,12 +113,14 @@ bool SCRIPT_RECORDER::Close() {
   Uninstall();
   // The time between the last input and the end belongs to the run too (clocks move on).
   WaitUntil(HostTicks());
-  if (std::fflush(file) != 0) failed = true;
-  const int error = errno;
-  if (std::fclose(file) != 0) failed = true;
+  if (std::fclose(file) != 0 && !failed) {
+    failed = true;
+    error = errno;
+  }
   file = nullptr;
   if (failed)
-    std::fprintf(stderr, "-record: cannot write \"%s\": %s\n", path.c_str(), std::strerror(error));
+    std::fprintf(stderr, "-record: cannot write %s: %s\n", Quote(path).c_str(),
+                 std::strerror(error));
   return !failed;
 }
 

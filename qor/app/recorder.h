@@ -2,7 +2,8 @@
 // SCRIPT_RECORDER: writes the input of a run as a script that replays it. Every finger press or
 // move, lift and key the backend takes in becomes a line (touch, lift, key), preceded by a wait
 // for the ticks that passed since the input before, so a field problem can be replayed with
-// `-script=`.
+// `-script=`. Each line is flushed to the file as it is written, so a run that is killed or
+// crashes leaves every input before its end on disk.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,11 +36,14 @@ class SCRIPT_RECORDER {
  private:
   static void InputHook(const HOST_INPUT& input);
   void WaitUntil(int32_t ticks);
+  // Writes and flushes one or more whole lines; a failure is kept for Close to report.
+  void WriteLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   FILE* file = nullptr;
   std::string path;
   int32_t last_ticks = 0;
   bool failed = false;
+  int error = 0;  // errno of the first failure
   bool installed = false;
   HOST_INPUT_HOOK previous = nullptr;
 

@@ -17,8 +17,10 @@
 #include "qor/input/timer.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
+#include "qor/platform/host_files.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/png.h"
+#include "qor/platform/quote.h"
 #include "qor/platform/touch.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/window/dump.h"
@@ -51,10 +53,6 @@ constexpr const char* KEY_HELP =
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
 }
 
 // Splits at blanks.
@@ -109,7 +107,7 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
       return false;
     }
     if (args.size() > count) {
-      message = "unexpected " + Quoted(args[count]) + " after " + name + "; usage: " + usage;
+      message = "unexpected " + Quote(args[count]) + " after " + name + "; usage: " + usage;
       return false;
     }
     return true;
@@ -127,7 +125,7 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     int64_t v[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
       if (!ReadInteger(args[i], INT16_MIN, INT16_MAX, v[i])) {
-        message = Quoted(args[i]) + " is not a coordinate (a whole number from -32768 to 32767)";
+        message = Quote(args[i]) + " is not a coordinate (a whole number from -32768 to 32767)";
         return false;
       }
     }
@@ -143,7 +141,7 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     command.op = SCRIPT_OP::KEY;
     if (!want(1, "key NAME")) return false;
     if (!ParseKeyName(args[0], command.key, command.shift)) {
-      message = Quoted(args[0]) + " is not a key: " + KEY_HELP;
+      message = Quote(args[0]) + " is not a key: " + KEY_HELP;
       return false;
     }
     return true;
@@ -153,7 +151,7 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     if (!want(1, "wait TICKS")) return false;
     int64_t ticks = 0;
     if (!ReadInteger(args[0], 0, INT32_MAX, ticks)) {
-      message = Quoted(args[0]) + " is not a number of ticks (a whole number from 0 to " +
+      message = Quote(args[0]) + " is not a number of ticks (a whole number from 0 to " +
                 std::to_string(INT32_MAX) + ")";
       return false;
     }
@@ -186,7 +184,7 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     }
     return true;
   }
-  message = "unknown command " + Quoted(name) +
+  message = "unknown command " + Quote(name) +
             "; the commands are touch, lift, key, type, wait, shot, dump, check and quit";
   return false;
 }
@@ -263,20 +261,15 @@ bool ParseScript(const std::string& text, std::vector<SCRIPT_COMMAND>& commands,
 
 bool LoadScript(const std::string& path, std::vector<SCRIPT_COMMAND>& commands,
                 std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = "script: cannot read " + Quoted(path) + ": " + std::strerror(errno);
+  std::string text;
+  const int failure = HostReadFile(path, SCRIPT_MAX_BYTES, text);
+  if (failure == EFBIG) {
+    error = "script: " + Quote(path) + " is larger than " +
+            std::to_string(SCRIPT_MAX_BYTES / (1024 * 1024)) + " MiB, the most a script may hold";
     return false;
   }
-  std::string text;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int saved = errno;
-  std::fclose(file);
-  if (failed) {
-    error = "script: cannot read " + Quoted(path) + ": " + std::strerror(saved);
+  if (failure != 0) {
+    error = "script: cannot read " + Quote(path) + ": " + std::strerror(failure);
     return false;
   }
   return ParseScript(text, commands, error);
@@ -284,20 +277,9 @@ bool LoadScript(const std::string& path, std::vector<SCRIPT_COMMAND>& commands,
 
 bool WriteDumpFile(const std::string& path) {
   const std::string text = DumpWindowStack();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  int error = errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    // A dump cut short is worse than none.
-    std::remove(path.c_str());
-    errno = error;
-  }
-  return ok;
+  return HostWriteFile(path, [&](FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
 }
 
 // ---- SCRIPT_RUNNER -------------------------------------------------------------------------
@@ -409,14 +391,14 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
         return;
       case SCRIPT_OP::SHOT:
         if (!kit_surface || !WriteSurfacePng(*kit_surface, c.text.c_str())) {
-          Fail(c.line, "cannot write the screenshot " + Quoted(c.text) + ": " +
+          Fail(c.line, "cannot write the screenshot " + Quote(c.text) + ": " +
                            (kit_surface ? std::strerror(errno) : "no screen"));
           return;
         }
         continue;
       case SCRIPT_OP::DUMP:
         if (!WriteDumpFile(c.text)) {
-          Fail(c.line, "cannot write the dump " + Quoted(c.text) + ": " + std::strerror(errno));
+          Fail(c.line, "cannot write the dump " + Quote(c.text) + ": " + std::strerror(errno));
           return;
         }
         continue;
@@ -534,17 +516,41 @@ void SCRIPT_RUNNER::Observe(int16_t kind, int16_t x, int16_t y, uint16_t key) {
   host_input_hook(input);
 }
 
+// The last input may end the program: after it, waits only let time pass, and a lift only ends
+// the tap that ended the program (a button that acts on the press, such as Exit). A program that
+// ends before them has skipped nothing.
+bool SCRIPT_RUNNER::StoppedAt(int32_t& line) const {
+  if (done) return false;
+  if (typed < typing.size()) {
+    line = commands[next - 1].line;
+    return true;
+  }
+  for (size_t i = next; i < commands.size(); ++i) {
+    if (commands[i].op == SCRIPT_OP::WAIT || commands[i].op == SCRIPT_OP::LIFT) continue;
+    line = wait_left > 0 ? commands[next - 1].line : commands[next].line;
+    return true;
+  }
+  return false;
+}
+
 bool SCRIPT_RUNNER::Finish() {
   if (finished) return status == 0;
   finished = true;
   bool ok = true;
+  // The end-of-run files are still written: they show where the program got to.
+  int32_t line = 0;
+  if (StoppedAt(line)) {
+    std::fprintf(stderr, "script:%d: the program ended before this line could run\n",
+                 static_cast<int>(line));
+    ok = false;
+  }
   if (!shot_file.empty() && (!kit_surface || !WriteSurfacePng(*kit_surface, shot_file.c_str()))) {
-    std::fprintf(stderr, "-shot: cannot write %s: %s\n", Quoted(shot_file).c_str(),
+    std::fprintf(stderr, "-shot: cannot write %s: %s\n", Quote(shot_file).c_str(),
                  kit_surface ? std::strerror(errno) : "no screen");
     ok = false;
   }
   if (!dump_file.empty() && !WriteDumpFile(dump_file)) {
-    std::fprintf(stderr, "-dump: cannot write %s: %s\n", Quoted(dump_file).c_str(),
+    std::fprintf(stderr, "-dump: cannot write %s: %s\n", Quote(dump_file).c_str(),
                  std::strerror(errno));
     ok = false;
   }

@@ -22,6 +22,7 @@
 // arguments of touch, lift, key, wait and quit when it begins with `#`. Command names are read in
 // any case.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,7 +45,13 @@ struct SCRIPT_COMMAND {
 // "script:LINE: message".
 bool ParseScript(const std::string& text, std::vector<SCRIPT_COMMAND>& commands,
                  std::string& error);
-// Reads a script file; false with one message in `error` when it cannot be read or parsed.
+// The most a script file may hold: 64 MiB, far beyond any recorded session (a line a tick for a
+// whole day is under 20 MiB), while a file given by mistake (/dev/zero, a disk image) is refused
+// before it can take the machine's memory.
+constexpr size_t SCRIPT_MAX_BYTES = size_t(64) * 1024 * 1024;
+
+// Reads a script file, a FIFO or /dev/stdin as a stream up to SCRIPT_MAX_BYTES; false with one
+// message in `error` when it cannot be read, is larger, or cannot be parsed.
 bool LoadScript(const std::string& path, std::vector<SCRIPT_COMMAND>& commands, std::string& error);
 
 // A key as the script names it, to its key word and the shift state it is typed with; false
@@ -71,9 +78,12 @@ class SCRIPT_RUNNER {
   // Gives the hooks back as they were.
   void Uninstall();
   // Writes the end-of-run screenshot and dump, once; false (with a message on standard error)
-  // when one could not be written.
+  // when one could not be written, or when the program ended before the script was through
+  // ("script:LINE: ..." names the line it stopped at). A `quit` line ends a script early on
+  // purpose, and input on the last line that ends the program is a normal end.
   bool Finish();
-  // 0, or 2 once a command failed (the message is on standard error and the run was ended).
+  // 0, or 2 once a command failed (the message is on standard error and the run was ended) or
+  // Finish found the script cut short.
   // 3 when the repaint check found the screen differing from a full repaint (the run went on).
   int16_t Status() const { return status; }
   // Runs the repaint check after every step (the -check switch), not only at `check` lines.
@@ -101,6 +111,9 @@ class SCRIPT_RUNNER {
   void AdvanceClock(bool may_skip);
   // Ticks the virtual clock can skip with nothing due in between (at least 1).
   int32_t QuietTicks() const;
+  // The line a script stopped at when the program ended before it was through; false when it
+  // was through.
+  bool StoppedAt(int32_t& line) const;
   void Check(int32_t line);
   void Fail(int32_t line, const std::string& message);
   void PostQuit();
@@ -127,7 +140,8 @@ class SCRIPT_RUNNER {
   static SCRIPT_RUNNER* active;
 };
 
-// Writes the window stack dump to a file; false with errno set when it cannot.
+// Writes the window stack dump to a file as HostWriteFile does (through a temporary file for a
+// regular one); false with errno set when it cannot.
 bool WriteDumpFile(const std::string& path);
 
 }  // namespace qor

@@ -11,6 +11,7 @@
 #include "qor/platform/headless_backend.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
+#include "qor/platform/quote.h"
 #include "qor/platform/sdl_api.h"
 #include "qor/platform/sdl_backend.h"
 #include "qor/platform/touch.h"
@@ -40,7 +41,7 @@ constexpr const char* SWITCH_HELP =
     "  -date=YYYY-MM-DD    start the clock on this date\n"
     "  -record=FILE        record the run's input as a script\n"
     "  -check              compare the screen with a full repaint after every script step\n"
-    "  -drive=D:DIR        map drive letter D: of the file picker to a host directory\n"
+    "  -drive=D:DIR        map drive letter D: of the file picker to a folder, confined to it\n"
     "  -help               list the switches\n";
 
 bool SameName(const char* a, size_t a_length, const char* b) {
@@ -86,7 +87,7 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
   const size_t name_length = equals ? static_cast<size_t>(equals - name) : std::strlen(name);
   const bool has_value = equals != nullptr;
   const std::string value = has_value ? std::string(equals + 1) : std::string();
-  const std::string quoted = std::string("\"") + arg + "\"";
+  const std::string quoted = Quote(arg);
 
   auto flag = [&](const char* switch_name) { return SameName(name, name_length, switch_name); };
   auto fail = [&](const std::string& what) {
@@ -198,7 +199,7 @@ int16_t KitSelectDrivers(int argc, const char* const argv[], int16_t& display_co
     const char* arg = argv[i];
     if (!arg || (arg[0] != '-' && arg[0] != '/')) continue;
     if (arg[1] == '\0') {
-      opts.error = std::string("switch \"") + arg + "\" has no name; -help lists the switches";
+      opts.error = "switch " + Quote(arg) + " has no name; -help lists the switches";
       kit_options = opts;
       return KIT_ERROR_SWITCH;
     }
@@ -232,17 +233,24 @@ bool KitDisplayReachable() {
 }
 
 int16_t KitStartGraphics(int16_t display_code) {
-  if (kit_surface || kit_host) return KIT_ERROR_STARTED;
+  if (kit_surface || kit_host) {
+    kit_options.error = "graphics are running already";
+    return KIT_ERROR_STARTED;
+  }
   if (display_code == KIT_DRIVER_NONE)
     display_code = KitDisplayReachable() ? KIT_DRIVER_SDL : KIT_DRIVER_HEADLESS;
-  if (display_code != KIT_DRIVER_HEADLESS && display_code != KIT_DRIVER_SDL)
+  if (display_code != KIT_DRIVER_HEADLESS && display_code != KIT_DRIVER_SDL) {
+    kit_options.error = "no display driver has the code " + std::to_string(display_code);
     return KIT_ERROR_DRIVER;
+  }
 
   const KIT_OPTIONS& opts = kit_options;
   std::unique_ptr<KIT_SURFACE> surface;
   try {
     surface = std::make_unique<KIT_SURFACE>(opts.width, opts.height);
   } catch (const std::bad_alloc&) {
+    kit_options.error = "no memory for a " + std::to_string(opts.width) + "x" +
+                        std::to_string(opts.height) + " screen";
     return KIT_ERROR_MEMORY;
   }
   surface->MarkAllDirty();
@@ -259,8 +267,8 @@ int16_t KitStartGraphics(int16_t display_code) {
     window = std::make_unique<SDL_BACKEND>();
     const int16_t result = window->Open(surface.get(), opts.scale, opts.fullscreen);
     if (result != 0) {
+      kit_options.error = result == KIT_ERROR_LIBRARY ? SdlLoadError() : window->Error();
       window.reset();
-      if (result == KIT_ERROR_LIBRARY) kit_options.error = SdlLoadError();
       return result;
     }
     if (opts.time_set || opts.date_set) {

@@ -54,7 +54,7 @@ struct KIT_OPTIONS {
   // (MOUSE=ELO), so the window's left mouse button touches the screen.
   bool mouse_is_touch = false;
   std::string title = "QOR";  // the window's title, set by the start-up code
-  std::string error;  // the message of a failed selection, or of SDL2 that failed to load
+  std::string error;  // the message of a failed selection, or why graphics could not start
 };
 extern KIT_OPTIONS kit_options;
 
@@ -79,10 +79,11 @@ bool KitDisplayReachable();
 // pump and idle hooks and the host touch panel on its vector, and starts the clock: a headless
 // run gets the virtual clock at -time and -date (or the defaults above); a window gets a clock
 // running from -time and -date when either is given, the machine's clock otherwise. Returns 0 on
-// success, otherwise an error code (and nothing is left started): KIT_ERROR_LIBRARY when the
-// window's SDL2 cannot be loaded (the reason in `kit_options.error`), KIT_ERROR_OPEN when no
-// window can be shown, SDL2's invisible "offscreen" and "dummy" drivers included unless
-// SDL_VIDEODRIVER names them.
+// success, otherwise an error code (and nothing is left started), with the reason in one line
+// in `kit_options.error`: KIT_ERROR_LIBRARY when the window's SDL2 cannot be loaded,
+// KIT_ERROR_OPEN when no window can be shown (no display server, one that cannot be reached, a
+// window size refused, SDL2's own message), SDL2's invisible "offscreen" and "dummy" drivers
+// included unless SDL_VIDEODRIVER names them; KIT_ERROR_MEMORY without memory for the surface.
 int16_t KitStartGraphics(int16_t display_code);
 // Stops the backend, frees the surface, removes the hooks and the touch panel, and goes back to
 // the machine's clock; harmless when nothing was started.

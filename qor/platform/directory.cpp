@@ -23,6 +23,10 @@ struct DRIVE {
   bool label_set = false;
   std::vector<std::string> cwd;  // components below the root
   bool cwd_known = false;
+  // A confined drive shows and opens only what resolves inside `real_root`, its folder with
+  // every link resolved.
+  bool confined = false;
+  std::string real_root;
 };
 
 struct DRIVES {
@@ -83,6 +87,31 @@ std::string HostOf(const DRIVE& d, const std::vector<std::string>& parts) {
 bool IsHostDirectory(const std::string& host) {
   struct stat st;
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// True when a resolved path is the root or lies below it.
+bool Within(const std::string& root, const char* real) {
+  if (root == "/") return true;
+  const size_t n = root.size();
+  return std::strncmp(real, root.c_str(), n) == 0 && (real[n] == '\0' || real[n] == '/');
+}
+
+// True when a host path, with its links resolved, lies inside a confined drive's folder; always
+// for a drive that is not confined. A path that does not exist yet is judged by the nearest
+// folder above it that does; a dangling link on the way is refused, since creating through it
+// would land wherever it points.
+bool Inside(const DRIVE& d, const std::string& host) {
+  if (!d.confined) return true;
+  std::string probe = host;
+  char real[PATH_MAX];
+  while (!realpath(probe.c_str(), real)) {
+    struct stat st;
+    if (errno != ENOENT || lstat(probe.c_str(), &st) == 0) return false;
+    const size_t slash = probe.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    probe.erase(slash);
+  }
+  return Within(d.real_root, real);
 }
 
 // "C:\" for the root, else "C:\WORK\SRC".
@@ -231,6 +260,28 @@ int16_t SetDriveMapping(char letter, const char* host_dir) {
   d.host = (host_dir && *host_dir) ? NormaliseHostDir(host_dir) : std::string();
   d.cwd.clear();
   d.cwd_known = false;
+  d.confined = false;
+  d.real_root.clear();
+  return 1;
+}
+
+int16_t SetConfinedDrive(char letter, const char* host_dir) {
+  if (!DriveFromLetter(letter) || !host_dir || !*host_dir) {
+    errno = EINVAL;
+    return 0;
+  }
+  struct stat st;
+  if (stat(host_dir, &st) != 0) return 0;
+  if (!S_ISDIR(st.st_mode)) {
+    errno = ENOTDIR;
+    return 0;
+  }
+  char real[PATH_MAX];
+  if (!realpath(host_dir, real)) return 0;
+  SetDriveMapping(letter, host_dir);
+  DRIVE& d = State().drive[DriveFromLetter(letter) - 1];
+  d.confined = true;
+  d.real_root = real;
   return 1;
 }
 
@@ -275,8 +326,11 @@ int16_t DosCurrentDirectory(int16_t drive, char* dest, size_t dest_size) {
     CopyOut(DosOf(drive, root), dest, dest_size);
     return 0;
   }
-  // A current directory that has vanished gives way to its nearest ancestor still there.
-  while (!d->cwd.empty() && !IsHostDirectory(HostOf(*d, d->cwd))) d->cwd.pop_back();
+  // A current directory that has vanished (or been turned into a way out of a confined drive)
+  // gives way to its nearest ancestor still there.
+  while (!d->cwd.empty() &&
+         (!IsHostDirectory(HostOf(*d, d->cwd)) || !Inside(*d, HostOf(*d, d->cwd))))
+    d->cwd.pop_back();
   return CopyOut(DosOf(drive, d->cwd), dest, dest_size) ? 1 : 0;
 }
 
@@ -289,7 +343,7 @@ int16_t DosSetCurrentDirectory(const char* path) {
   for (const std::string& part : parts) {
     if (!UsableName(part.c_str())) return 0;
   }
-  if (!IsHostDirectory(HostOf(d, parts))) return 0;
+  if (!IsHostDirectory(HostOf(d, parts)) || !Inside(d, HostOf(d, parts))) return 0;
   d.cwd = parts;
   return 1;
 }
@@ -308,7 +362,9 @@ int16_t DosHostPath(const char* dos_path, std::string& host_path) {
   int16_t drive;
   std::vector<std::string> parts;
   if (!Resolve(dos_path, drive, parts)) return 0;
-  host_path = HostOf(State().drive[drive - 1], parts);
+  const DRIVE& d = State().drive[drive - 1];
+  if (!Inside(d, HostOf(d, parts))) return 0;
+  host_path = HostOf(d, parts);
   return 1;
 }
 
@@ -406,7 +462,9 @@ int16_t DOS_SEARCH::FindFirst(const char* search_path, uint8_t attributes, DOS_E
     if (dos_dir.size() >= size_t(DOS_PATH_MAX)) return 0;
     size_t room = size_t(DOS_PATH_MAX) - dos_dir.size();
 
-    DIR* host_dir = opendir(HostOf(d, parts).c_str());
+    const std::string host_path = HostOf(d, parts);
+    if (!Inside(d, host_path)) return 0;
+    DIR* host_dir = opendir(host_path.c_str());
     if (!host_dir) return 0;
     int fd = dirfd(host_dir);
     const uint8_t asked = attributes & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY);
@@ -422,6 +480,11 @@ int16_t DOS_SEARCH::FindFirst(const char* search_path, uint8_t attributes, DOS_E
       // Links count as what they point to; a dangling link or an entry that vanished since the
       // directory was read has nothing to offer.
       if (fstatat(fd, name, &st, 0) != 0) continue;
+      // On a confined drive a link that leads out of its folder is left out.
+      struct stat link;
+      if (d.confined && fstatat(fd, name, &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(link.st_mode) && !Inside(d, host_path + "/" + name))
+        continue;
       uint8_t attribute;
       if (S_ISDIR(st.st_mode)) {
         attribute = DOS_ATTR_DIRECTORY;

@@ -3,10 +3,11 @@
 // searches over the host's file system.
 //
 // Drive letters map to host directories: C: is "/" unless the start-up code maps it elsewhere,
-// and a `-drive=D:DIR` switch maps another letter. Each drive keeps its own current directory;
-// one drive is the current drive. Paths are written DOS-style, "C:\WORK\SRC", and never longer
-// than DOS_PATH_MAX characters: a host name whose full DOS path would be longer is left out of
-// every search, since no caller could hold it without cutting it into a different path.
+// and a `-drive=D:DIR` switch maps another letter, confined to that folder (SetConfinedDrive). Each
+// drive keeps its own current directory; one drive is the current drive. Paths are written
+// DOS-style, "C:\WORK\SRC", and never longer than DOS_PATH_MAX characters: a host name whose full
+// DOS path would be longer is left out of every search, since no caller could hold it without
+// cutting it into a different path.
 //
 // A search reads the whole directory at once and hands out its entries in a stable,
 // case-insensitive name order, so a directory that changes or vanishes while it is listed still
@@ -42,6 +43,13 @@ constexpr uint8_t DOS_ATTR_ARCHIVE = 0x20;
 // current directory starts again at its root (for a drive holding the process's working
 // directory, at that directory). Returns 1, or 0 for a letter outside A..Z.
 int16_t SetDriveMapping(char letter, const char* host_dir);
+// Maps a drive as the -drive switch does, confined to its folder: an entry whose path with its
+// links resolved leaves the folder (a link to "/", or to "..") is left out of every search, and
+// DosSetCurrentDirectory and DosHostPath refuse a path that resolves outside it. The folder must
+// exist and be a folder. Returns 1, or 0 with errno set (EINVAL for a bad letter or an empty
+// folder, ENOENT, ENOTDIR...) and the drive left as it was. SetDriveMapping maps a drive
+// without confining it, as C: is by default.
+int16_t SetConfinedDrive(char letter, const char* host_dir);
 // The host directory of a drive, or null when it is not mapped.
 const char* DriveMapping(int16_t drive);
 // Sets the volume label of a drive (at most DOS_LABEL_MAX characters kept); null goes back to

@@ -5,12 +5,19 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "qor/platform/stop_signals.h"
+
 namespace qor {
 
 HOST_IDLE_HOOK host_idle_hook = nullptr;
 HOST_PUMP_HOOK host_pump_hook = nullptr;
 HOST_INPUT_HOOK host_input_hook = nullptr;
 HOST_QUIT_HOOK host_quit_hook = nullptr;
+
+void HostPump() {
+  if (HostTakeStopRequest() && host_quit_hook) host_quit_hook();
+  if (host_pump_hook) host_pump_hook();
+}
 
 namespace {
 

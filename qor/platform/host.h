@@ -49,12 +49,11 @@ void HostIdle(int32_t ticks);
 
 // The kernel calls this at the start of every polling pass: the output backend takes in host
 // input (window events, keys, touches) and presents the surface when a frame is due. Without one
-// installed it does nothing.
+// installed it does nothing. A stop signal caught since the pass before (stop_signals.h) is
+// passed on to host_quit_hook here, where the loop can act on it.
 using HOST_PUMP_HOOK = void (*)();
 extern HOST_PUMP_HOOK host_pump_hook;
-inline void HostPump() {
-  if (host_pump_hook) host_pump_hook();
-}
+void HostPump();
 
 // Host input as the backend takes it in, for an observer such as a script recorder. The backend
 // calls the hook once for every finger (or touch-mode mouse) press or move, every lift and every

@@ -1,12 +1,13 @@
 #include "qor/platform/png.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
+
+#include "qor/platform/host_files.h"
 
 namespace qor {
 
@@ -63,15 +64,7 @@ bool WriteSurfacePng(const KIT_SURFACE& surface, const char* path) {
     errno = ENOENT;
     return false;
   }
-  FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  bool ok = WriteRows(file, surface);
-  if (std::fflush(file) != 0 || std::ferror(file)) ok = false;
-  if (std::fclose(file) != 0) ok = false;
-  // A half-written regular file is removed; a device that refused the bytes stays.
-  struct stat st {};
-  if (!ok && stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
-  return ok;
+  return HostWriteFile(path, [&](FILE* file) { return WriteRows(file, surface); });
 }
 
 }  // namespace qor

@@ -6,8 +6,9 @@
 
 namespace qor {
 
-// Writes the surface as an 8-bit palette PNG. False when the file cannot be created or written
-// (errno tells why); a file that could not be completed is removed.
+// Writes the surface as an 8-bit palette PNG, as HostWriteFile writes (a regular file through a
+// temporary file renamed over it, so a failed write leaves the old one). False when the file
+// cannot be written (errno tells why).
 bool WriteSurfacePng(const KIT_SURFACE& surface, const char* path);
 
 }  // namespace qor

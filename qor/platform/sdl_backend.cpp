@@ -15,6 +15,7 @@
 #include "qor/kit/kit.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
+#include "qor/platform/quote.h"
 #include "qor/platform/sdl_api.h"
 #include "qor/platform/touch.h"
 
@@ -269,17 +270,42 @@ void StopVideo(const SDL_API& sdl) {
   if (sdl.WasInit(0) == 0) sdl.Quit();
 }
 
+// The display server the environment names, for messages: DISPLAY=":0" or WAYLAND_DISPLAY=...
+std::string DisplayServerName() {
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return std::string(name) + "=" + Quote(value);
+  }
+  return "";
+}
+
 // Starts SDL2's video system on a driver that shows the window. Without a display server SDL2
 // settles on its "offscreen" or "dummy" driver, where the program would run unseen and
-// untouchable; those count only when SDL_VIDEODRIVER asks for them.
-bool StartVideo(const SDL_API& sdl) {
+// untouchable; those count only when SDL_VIDEODRIVER asks for them. `why` says what failed.
+bool StartVideo(const SDL_API& sdl, std::string* why = nullptr) {
   const int tries = DisplayServerNamed() ? VIDEO_START_TRIES : 1;
+  std::string reason;
   for (int i = 0; i < tries; ++i) {
     if (i > 0) sdl.Delay(VIDEO_RETRY_MS);
-    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
-    if (SdlVideoDriverAccepted(sdl.GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER")))
-      return true;
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      reason = std::string("SDL2 cannot start its video system: ") + sdl.GetError();
+      continue;
+    }
+    const char* driver = sdl.GetCurrentVideoDriver();
+    if (SdlVideoDriverAccepted(driver, std::getenv("SDL_VIDEODRIVER"))) return true;
+    reason = std::string("SDL2 found only its \"") + (driver ? driver : "") +
+             "\" video driver, which shows nothing";
     StopVideo(sdl);
+  }
+  if (why) {
+    const std::string server = DisplayServerName();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (requested && *requested)
+      *why = "SDL_VIDEODRIVER=" + Quote(requested) + ": " + reason;
+    else if (server.empty())
+      *why = "no display server: DISPLAY and WAYLAND_DISPLAY are not set; " + reason;
+    else
+      *why = "cannot reach the display server " + server + ": " + reason;
   }
   return false;
 }
@@ -303,6 +329,7 @@ SDL_BACKEND::~SDL_BACKEND() {
 
 int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) {
   if (!target || window || open_backend) return KIT_ERROR_OPEN;
+  error.clear();
   sdl = Sdl();
   if (!sdl) return KIT_ERROR_LIBRARY;
   // The backend turns the mouse into touches itself (touch mode), and finger events must not
@@ -310,7 +337,7 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (!StartVideo(*sdl)) return KIT_ERROR_OPEN;
+  if (!StartVideo(*sdl, &error)) return KIT_ERROR_OPEN;
   surface = target;
   const int w = surface->Width(), h = surface->Height();
 
@@ -338,6 +365,10 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
                                  POINTER_WIDTH, POINTER_HEIGHT);
   }
   if (!texture || !pointer) {
+    // The window's size is the usual reason: SDL2 and the display server refuse very large ones.
+    error = "cannot open a " + std::to_string(w * scale) + "x" + std::to_string(h * scale) +
+            " window (the " + std::to_string(w) + "x" + std::to_string(h) + " screen at scale " +
+            std::to_string(scale) + "): " + sdl->GetError();
     Close();
     return KIT_ERROR_OPEN;
   }

@@ -11,6 +11,7 @@
 // SDL2 itself is loaded only when a window is wanted (platform/sdl_api.h).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "qor/kit/surface.h"
@@ -56,6 +57,9 @@ class SDL_BACKEND : public KIT_HOST {
   // KIT_ERROR_OPEN when no window can be shown, nothing left open either way. The surface must
   // outlive the backend.
   int16_t Open(KIT_SURFACE* surface, int16_t scale, bool fullscreen);
+  // Why the last Open returned KIT_ERROR_OPEN, in one line: no display server, one that cannot
+  // be reached, or the window SDL2 refused with its own message.
+  const std::string& Error() const { return error; }
   int16_t Scale() const { return scale; }
   SDL_Window* Window() const { return window; }
 
@@ -87,6 +91,7 @@ class SDL_BACKEND : public KIT_HOST {
   void Close();
 
   const SDL_API* sdl = nullptr;  // set by Open once SDL2 is loaded
+  std::string error;             // why Open failed
   KIT_SURFACE* surface = nullptr;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;

@@ -485,7 +485,9 @@ TEST_F(DemoRun, HelpFollowsTheFingerAndExitEndsTheRun) {
           "wait 5\n"
           "dump " +
           after + "\n");
-  ASSERT_EQ(run.status, 0) << run.err;
+  // Exit acts on the press: the rest of the script cannot run, and the run says so.
+  ASSERT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(run.err, "script:8: the program ended before this line could run\n");
   EXPECT_NE(ReadText(h1).find("HELP_BAR 205,418,435,442 \"Sample dialog box\""), std::string::npos);
   EXPECT_NE(ReadText(h2).find("HELP_BAR 205,418,435,442 \"QOR by the QOR developers\""),
             std::string::npos);

@@ -201,8 +201,9 @@ TEST(ScriptRun, TypingMoreThanTheKeyBufferHoldsLosesNothing) {
   const std::string text = "The quick brown Fox jumps over the lazy dog: 0123456789 times!";
   ASSERT_GT(text.size(), size_t(KEY_BUFFER_SIZE) * 3);
   const auto r = RunScript(scratch, "type " + text + "\nkey Enter\nkey Esc\nkey x\n");
-  EXPECT_EQ(r.status, 0);
-  // Esc ends the run through the keyboard's exit key: the x is never typed.
+  // Esc ends the run through the keyboard's exit key: the x is never typed, and the run says so.
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "script:4: the program ended before this line could run\n");
   EXPECT_EQ(r.text, text + "\r\x1b");
   ASSERT_EQ(r.shifts.size(), r.text.size());
   for (size_t i = 0; i < text.size(); ++i)

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -349,3 +350,65 @@ TEST_F(DirectoryTest, VolumeLabels) {
 }
 
 }  // namespace
+
+// A drive of -drive shows and opens only what lies inside its folder: links that lead out are
+// left out of searches and refused by name, links that stay inside work as before. C: mapped
+// the ordinary way still follows every link.
+TEST_F(DirectoryTest, ConfinedDriveKeepsInsideItsFolder) {
+  Dir("BOX/SUB");
+  Dir("OUTSIDE");
+  File("BOX/in.txt");
+  File("BOX/SUB/deep.txt");
+  File("OUTSIDE/secret.txt");
+  fs::create_directory_symlink("/", root + "/BOX/root");
+  fs::create_directory_symlink("..", root + "/BOX/up");
+  fs::create_directory_symlink("../OUTSIDE", root + "/BOX/SUB/side");
+  fs::create_symlink("../OUTSIDE/secret.txt", root + "/BOX/secret.txt");
+  fs::create_directory_symlink("SUB", root + "/BOX/inner");
+  fs::create_symlink("in.txt", root + "/BOX/again.txt");
+  fs::create_symlink("../OUTSIDE/new.txt", root + "/BOX/dangling.txt");
+  ASSERT_EQ(SetConfinedDrive('D', (root + "/BOX").c_str()), 1);
+
+  EXPECT_EQ(Search("D:\\*.*", 0x10), (Names{"again.txt:20", "in.txt:20", "inner:10", "SUB:10"}));
+  EXPECT_EQ(Search("D:\\SUB\\*.*", 0x10), Names{"deep.txt:20"});
+  struct Case {
+    const char* path;
+    int16_t opens;  // DosSetCurrentDirectory for folders, DosHostPath for files
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"D:\\root", 0}, {"D:\\up", 0}, {"D:\\SUB\\side", 0}, {"D:\\root\\etc", 0},
+      {"D:\\inner", 1}, {"D:\\SUB", 1}, {"D:\\", 1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosSetCurrentDirectory(c.path), c.opens) << c.path;
+    EXPECT_EQ(Search((std::string(c.path) + "\\*.*").c_str(), 0x10).empty(), c.opens == 0)
+        << c.path;
+  }
+  std::string host;
+  EXPECT_EQ(DosHostPath("D:\\secret.txt", host), 0);
+  EXPECT_EQ(DosHostPath("D:\\dangling.txt", host), 0);  // creating it would land outside
+  EXPECT_EQ(DosHostPath("D:\\up\\OUTSIDE\\secret.txt", host), 0);
+  EXPECT_EQ(DosHostPath("D:\\again.txt", host), 1);
+  EXPECT_EQ(DosHostPath("D:\\SUB\\NEW.TXT", host), 1);  // not there yet, inside
+  EXPECT_EQ(host, root + "/BOX/SUB/NEW.TXT");
+
+  // The ordinary mapping is not confined.
+  ASSERT_EQ(SetDriveMapping('E', (root + "/BOX").c_str()), 1);
+  EXPECT_EQ(Search("E:\\*.*", 0x10).size(), 7u);  // root, up and secret.txt too
+  EXPECT_EQ(DosSetCurrentDirectory("E:\\up"), 1);
+
+  // Only an existing folder can be confined to.
+  struct Bad {
+    std::string dir;
+    int error;
+  };
+  const Bad bad[] = {{root + "/absent", ENOENT}, {root + "/BOX/in.txt", ENOTDIR}, {"", EINVAL}};
+  for (const Bad& b : bad) {
+    errno = 0;
+    EXPECT_EQ(SetConfinedDrive('F', b.dir.c_str()), 0) << b.dir;
+    EXPECT_EQ(errno, b.error) << b.dir;
+    EXPECT_EQ(DriveMapping(6), nullptr) << b.dir;
+  }
+}

@@ -351,7 +351,9 @@ TEST(ScreenSaverProgram, StarFieldAfterAMinuteAndTheWakingTouchIsDelivered) {
                               "' -dump='" + at("end.txt") + "' MOUSE=ELO >/dev/null 2>'" +
                               at("err.txt") + "'; echo $? >'" + at("status.txt") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(std::stoi(ReadText(at("status.txt"))), 0) << ReadText(at("err.txt"));
+  // Exit ends the run on the press; the dump after it cannot be made, and the run says so.
+  EXPECT_EQ(std::stoi(ReadText(at("status.txt"))), 2);
+  EXPECT_EQ(ReadText(at("err.txt")), "script:9: the program ended before this line could run\n");
   EXPECT_EQ(ReadText(at("before.txt")).find("STARFIELD"), std::string::npos);
   const std::string shown = ReadText(at("shown.txt"));
   EXPECT_NE(shown.find("\nSTARFIELD 0,0,640,480\n"), std::string::npos) << shown;
