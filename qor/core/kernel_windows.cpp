@@ -144,56 +144,48 @@ void KERNEL::RecomputeOverlapping(const gRECT& a, const gRECT* b) {
   }
 }
 
-// The top window has just arrived there: the windows from `first` up to the one below it lose
-// what it covers, and it sees all of itself. Nothing else changed, so the windows are carved
-// once each instead of being computed again against the whole stack above them, which made
-// opening the n-th of many overlapping windows cost n times the first.
+// The top window has just arrived there: of the windows from `first` up to the one below it,
+// only those it covers where they showed change, and only those are computed again. The rest
+// keep their regions, which made opening the n-th of many overlapping windows cost n times the
+// first when every overlapping window was computed again against the whole stack above it.
 void KERNEL::CoverByTop(int16_t first) {
   WINDOW* top = TopWindow();
   if (!top) return;
   const gRECT cut = top->rect;
-  for (int16_t k = std::max<int16_t>(first, 0); k < windows.Count() - 1; ++k) {
+  ComputeVisible(top->regions, top, 0, DEPTH_ALL);
+  for (int16_t k = int16_t(windows.Count() - 2); k >= std::max<int16_t>(first, 0); --k) {
+    if (k >= windows.Count() - 1) continue;
     WINDOW* v = windows.At(k);
     if (!v->rect.Overlaps(cut)) continue;
-    // A window the top one covers nowhere it still shows is not told anything.
-    bool changed = false;
-    for (int16_t i = 0; i < v->regions.Count();) {
-      const gRECT r = v->regions.At(i);
-      if (!r.Overlaps(cut)) {
-        ++i;
-        continue;
-      }
-      if (!changed) Send(v, EV_VISIBILITY_CHANGE);
-      changed = true;
-      i = int16_t(i + CarveAt(v->regions, i, r, cut));
-    }
+    bool covered = false;
+    for (int16_t i = 0; i < v->regions.Count() && !covered; ++i)
+      covered = v->regions.At(i).Overlaps(cut);
+    if (covered) ComputeVisible(v->regions, v, 0, DEPTH_ALL);
   }
-  ComputeVisible(top->regions, top, 0, DEPTH_ALL);
 }
 
 // A window that left the stack from `index` gives `area` back to the windows that were below
-// it, topmost first: each takes the part no window above it covers. The windows that were above
-// it keep their regions; the walk ends once nothing of the area is left.
+// it, topmost first: each window that takes a part of it no window above it covers is computed
+// again. The windows that were above it keep their regions; the walk ends once nothing of the
+// area is left.
 void KERNEL::Uncover(int16_t index, const gRECT& area) {
   K_DLLIST<gRECT> list;
   list.Append(area);
   for (int16_t k = int16_t(windows.Count() - 1); k >= 0 && list.Count(); --k) {
+    if (k >= windows.Count()) continue;
     WINDOW* v = windows.At(k);
     const gRECT cut = v->rect;
-    bool changed = false;
+    bool gains = false;
     for (int16_t i = 0; i < list.Count();) {
       const gRECT r = list.At(i);
       if (!r.Overlaps(cut)) {
         ++i;
         continue;
       }
-      if (k < index) {
-        if (!changed) Send(v, EV_VISIBILITY_CHANGE);
-        changed = true;
-        v->regions.Append(gRECT::Intersect(r, cut));
-      }
+      gains = gains || k < index;
       i = int16_t(i + CarveAt(list, i, r, cut));
     }
+    if (gains) ComputeVisible(v->regions, v, 0, DEPTH_ALL);
   }
 }
 

@@ -111,11 +111,11 @@ TEST_F(WindowStackTest, OpeningAttachesDrawsActivatesAndPaintsOnlyTheNewWindow) 
   EXPECT_EQ(Regions(a), (std::vector<gRECT>{{100, 100, 200, 300}, {200, 100, 300, 200}}));
   EXPECT_EQ(Regions(b), (std::vector<gRECT>{rb}));
   EXPECT_EQ(display->Calls("ZoomRect"), 0);
-  // Opening the top window again recomputes, activates and redraws it, nothing more.
+  // Opening the top window again recomputes, activates and redraws it, nothing more: the window
+  // below shows what it showed, so it is not told anything.
   probe_log.clear();
   kernel->OpenWindow(b);
-  EXPECT_EQ(probe_log,
-            (std::vector<std::string>{"b VISIBILITY", "a VISIBILITY", "b ACTIVATE", "b draw"}));
+  EXPECT_EQ(probe_log, (std::vector<std::string>{"b VISIBILITY", "b ACTIVATE", "b draw"}));
   // Opening the lower one again brings it to the top.
   probe_log.clear();
   kernel->OpenWindow(a);
@@ -224,10 +224,10 @@ TEST_F(WindowStackTest, BackgroundWindowsStayAtTheBottomAndOnlyTheyPaint) {
   display->Reset();
   kernel->OpenWindow(desk2);
   ExpectPaintedExactly([&](int16_t x, int16_t y) { return !In(ra, x, y); });
-  // A press on it deactivates the top but raises nothing.
+  // A press on it raises nothing, and so the top window stays active.
   probe_log.clear();
   Pointer(EV_POINTER_BUTTON, 10, 10, 1);
-  EXPECT_EQ(Without("VISIBILITY"), (std::vector<std::string>{"a DEACTIVATE", "desk2 BUTTON"}));
+  EXPECT_EQ(Without("VISIBILITY"), (std::vector<std::string>{"desk2 BUTTON"}));
   EXPECT_EQ(kernel->windows.At(1), a);
   // Closing from the top never takes the background window.
   Code(EV_CLOSE_ALL);
