@@ -185,7 +185,12 @@ void COMBO_BUTTON::GetIconSize(int16_t& width, int16_t& height) {
 }
 
 void COMBO_BUTTON::DrawIcon() {
-  if (icon) the_display->DrawIcon(int16_t(face.left + icon_x), int16_t(face.top + icon_y), icon);
+  if (!icon) return;
+  // An icon larger than the face stays inside the button: a repaint of the button alone could
+  // not take back pixels it left beside it.
+  if (!the_display->PushClipIntersect(rect)) return;
+  the_display->DrawIcon(int16_t(face.left + icon_x), int16_t(face.top + icon_y), icon);
+  the_display->PopClip();
 }
 
 }  // namespace qor

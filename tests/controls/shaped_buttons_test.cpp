@@ -427,9 +427,10 @@ TEST_F(ShapedButtonTest, DrawFillsTheShapeThenBandThenTextAndIcon) {
   arrow->Draw();
   std::vector<std::string> calls;
   for (const auto& line : display->log) calls.push_back(line.substr(0, line.find(' ')));
-  const std::vector<std::string> want = {"FillPolygon",  "FillPolygon", "FillPolygon",
-                                         "FillPolygon",  "FillPolygon", "FillPolygon",
-                                         "FramePolygon", "DrawTextIn",  "DrawIcon"};
+  // The icon is drawn clipped to the button.
+  const std::vector<std::string> want = {
+      "FillPolygon",  "FillPolygon", "FillPolygon", "FillPolygon", "FillPolygon", "FillPolygon",
+      "FramePolygon", "DrawTextIn",  "PushClip",    "DrawIcon",    "PopClip"};
   EXPECT_EQ(calls, want);
   EXPECT_EQ(display->fills[0].colour, 7) << "the shape in the scheme's fill";
   EXPECT_EQ(display->fills[0].points,
