@@ -3,6 +3,7 @@
 // directory, a window that keeps what reaches it, and runs of the real qordemo binary.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -118,7 +119,9 @@ struct PROGRAM_RUN {
 
 inline PROGRAM_RUN RunProgram(const std::string& arguments, const std::string& environment = "") {
   static int serial = 0;
-  const fs::path base = fs::temp_directory_path() / ("qor_run_" + std::to_string(++serial));
+  // The process id keeps test processes that run side by side out of each other's files.
+  const fs::path base = fs::temp_directory_path() /
+                        ("qor_run_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
   const std::string out = base.string() + ".out", err = base.string() + ".err",
                     code = base.string() + ".code";
   const char* build = std::getenv("QOR_BUILD_DIR");
