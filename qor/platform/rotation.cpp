@@ -224,36 +224,39 @@ void TurnSurfaceIndexes(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t 
 }
 
 void TurnSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation,
-                    const uint32_t table[16], uint32_t* panel, int panel_pitch) {
+                    const uint32_t table[16], uint32_t* out, int out_pitch) {
   const CLIPPED c = Clip(surface, box);
   if (c.Empty()) return;
   const int w = surface.Width(), h = surface.Height();
+  const KIT_BOX clipped{int16_t(c.left), int16_t(c.top), int16_t(c.right), int16_t(c.bottom)};
   if (rotation != 90 && rotation != 180 && rotation != 270) {
-    ConvertSurfaceBox(surface, box, table,
-                      panel + static_cast<ptrdiff_t>(box.top) * panel_pitch + box.left,
-                      panel_pitch);
+    ConvertSurfaceBox(surface, clipped, table, out, out_pitch);
     return;
   }
+  // Panel pixel (px, py) goes to out[(py - oy) * pitch + px - ox].
+  const KIT_BOX turned = PanelBox(rotation, int16_t(w), int16_t(h), clipped);
+  const int ox = turned.left, oy = turned.top;
+  auto at = [&](int px, int py) {
+    return out + static_cast<ptrdiff_t>(py - oy) * out_pitch + (px - ox);
+  };
   if (rotation == 180) {
     // Each row converted where it lands, then reversed in place.
     for (int y = c.top; y < c.bottom; ++y) {
-      uint32_t* out = panel + static_cast<ptrdiff_t>(h - 1 - y) * panel_pitch + (w - c.right);
-      const KIT_BOX row{int16_t(c.left), int16_t(y), int16_t(c.right), int16_t(y + 1)};
-      ConvertSurfaceBox(surface, row, table, out, panel_pitch);
-      std::reverse(out, out + (c.right - c.left));
+      uint32_t* row = at(w - c.right, h - 1 - y);
+      const KIT_BOX one{int16_t(c.left), int16_t(y), int16_t(c.right), int16_t(y + 1)};
+      ConvertSurfaceBox(surface, one, table, row, out_pitch);
+      std::reverse(row, row + (c.right - c.left));
     }
     return;
   }
-  auto put = [&](int px, int py, uint8_t index) {
-    panel[static_cast<ptrdiff_t>(py) * panel_pitch + px] = table[index & 15];
-  };
+  auto put = [&](int px, int py, uint8_t index) { *at(px, py) = table[index & 15]; };
   int done_right = c.left, done_bottom = c.top;
 #if defined(QOR_HAVE_SSSE3_PATH)
   if (HasSsse3()) {
     // Transposed and converted in registers: the indexes never go back to memory.
     const PALETTE_SHUFFLE shuffle = MakePaletteShuffle(table);
     auto store = [&](int px, int py, __m128i indexes) __attribute__((target("ssse3"))) {
-      ConvertSixteen(shuffle, indexes, panel + static_cast<ptrdiff_t>(py) * panel_pitch + px);
+      ConvertSixteen(shuffle, indexes, at(px, py));
     };
     TurnBlocks(surface, c.left, c.top, c.right, c.bottom, rotation, store, done_right, done_bottom);
   }

@@ -36,9 +36,10 @@ KIT_BOX PanelBox(int16_t rotation, int16_t width, int16_t height, const KIT_BOX&
 void TurnSurfaceIndexes(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation,
                         KIT_SURFACE& panel);
 // Turns a box of the surface onto the panel's picture through the palette table into 32-bit
-// pixels: `panel` is the picture's top-left pixel and holds `panel_pitch` pixels a row.
+// pixels: `out` receives the top-left pixel of the box's panel box (PanelBox of the box clipped
+// to the surface) and holds `out_pitch` pixels a row, as a texture locked at that box is.
 void TurnSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rotation,
-                    const uint32_t table[16], uint32_t* panel, int panel_pitch);
+                    const uint32_t table[16], uint32_t* out, int out_pitch);
 // The whole surface as the panel shows it, in colour indexes (for the panel's screenshot).
 void TurnSurface(const KIT_SURFACE& surface, int16_t rotation, KIT_SURFACE& panel);
 

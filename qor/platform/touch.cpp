@@ -124,14 +124,21 @@ bool CallTouchVector(int16_t number, TOUCH_REGS& regs) {
   return true;
 }
 
-bool HostPanelTouch(double panel_x, double panel_y) {
+bool HostPanelPoint(double panel_x, double panel_y, int16_t& x, int16_t& y) {
   if (!kit_surface) return false;
+  double screen_x, screen_y, logical_x, logical_y;
+  HostCalibration().Apply(panel_x, panel_y, screen_x, screen_y);
+  PanelToLogical(HostRotation(), screen_x, screen_y, logical_x, logical_y);
+  x = ToPixel(logical_x, kit_surface->Width());
+  y = ToPixel(logical_y, kit_surface->Height());
+  return true;
+}
+
+bool HostPanelTouch(double panel_x, double panel_y, int16_t& x, int16_t& y) {
+  if (!HostPanelPoint(panel_x, panel_y, x, y)) return false;
   last_panel_x = panel_x;
   last_panel_y = panel_y;
-  double screen_x, screen_y, x, y;
-  HostCalibration().Apply(panel_x, panel_y, screen_x, screen_y);
-  PanelToLogical(HostRotation(), screen_x, screen_y, x, y);
-  HostTouchPanel().Touch(ToPixel(x, kit_surface->Width()), ToPixel(y, kit_surface->Height()));
+  HostTouchPanel().Touch(x, y);
   return true;
 }
 

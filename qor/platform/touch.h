@@ -60,10 +60,12 @@ constexpr int16_t HOST_TOUCH_VECTOR = 101;
 TOUCH_PANEL& HostTouchPanel();
 
 // A finger read by a touch panel at a normalised panel position (0..1 each, as SDL reports
-// fingers): the host calibration maps it to the normalised screen position, the rotation turns
-// it onto the logical screen, and the host panel is touched at that pixel of the kit's surface.
-// Returns false (and touches nothing) before graphics have started.
-bool HostPanelTouch(double panel_x, double panel_y);
+// fingers): the host calibration maps it to the normalised position on the panel's picture, the
+// rotation turns it onto the program's screen, and (x, y) is that pixel of the kit's surface.
+// False before graphics have started.
+bool HostPanelPoint(double panel_x, double panel_y, int16_t& x, int16_t& y);
+// The same, and the host panel is touched there.
+bool HostPanelTouch(double panel_x, double panel_y, int16_t& x, int16_t& y);
 // The last position HostPanelTouch was given, before calibration: what a calibration program
 // measures.
 void LastPanelReading(double& panel_x, double& panel_y);

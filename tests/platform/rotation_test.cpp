@@ -77,10 +77,11 @@ TEST(Rotation, ABoxTurnsOntoExactlyItsPanelBox) {
     PanelSize(rotation, w, h, pw, ph);
     for (const KIT_BOX& box : boxes) {
       std::vector<uint32_t> panel(size_t(pw) * ph, 0);
-      TurnSurfaceBox(logical, box, rotation, table, panel.data(), pw);
       const KIT_BOX clipped{std::max<int16_t>(box.left, 0), box.top,
                             std::min<int16_t>(box.right, w), box.bottom};
       const KIT_BOX want = PanelBox(rotation, w, h, clipped);
+      // As a texture locked at the panel box receives it.
+      TurnSurfaceBox(logical, box, rotation, table, panel.data() + want.top * pw + want.left, pw);
       for (int16_t y = 0; y < ph; ++y) {
         for (int16_t x = 0; x < pw; ++x) {
           const bool inside = x >= want.left && x < want.right && y >= want.top && y < want.bottom;
