@@ -1,7 +1,9 @@
 #include "qor/app/application.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -14,11 +16,15 @@
 #include "qor/input/mouse_device.h"
 #include "qor/input/timer.h"
 #include "qor/kit/driver.h"
+#include "qor/kit/surface.h"
+#include "qor/platform/calibration.h"
 #include "qor/platform/directory.h"
 #include "qor/platform/host.h"
 #include "qor/platform/host_files.h"
 #include "qor/platform/key_buffer.h"
+#include "qor/platform/png.h"
 #include "qor/platform/quote.h"
+#include "qor/platform/rotation.h"
 #include "qor/platform/stop_signals.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/saver/starfield.h"
@@ -51,7 +57,8 @@ std::string SharedFile(const KIT_OPTIONS& options) {
   const NAMED files[] = {{"-script", &options.script},
                          {"-record", &options.record},
                          {"-shot", &options.shot},
-                         {"-dump", &options.dump}};
+                         {"-dump", &options.dump},
+                         {"-panelshot", &options.panelshot}};
   for (size_t i = 0; i < std::size(files); ++i) {
     for (size_t j = i + 1; j < std::size(files); ++j) {
       if (files[i].file->empty() || files[j].file->empty()) continue;
@@ -150,6 +157,7 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
       return false;
     }
   }
+  if (options.apply_calibration && !LoadTouchCalibration()) return false;
   return true;
 }
 
@@ -190,7 +198,10 @@ void APPLICATION::AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& o
     // The window's left mouse button touches the screen too.
     kit_options.mouse_is_touch = true;
   };
-  switch (options.pointer) {
+  const POINTER_CHOICE pointer =
+      options.pointer == POINTER_CHOICE::FROM_ARGUMENTS && kit_options.kiosk ? POINTER_CHOICE::TOUCH
+                                                                             : options.pointer;
+  switch (pointer) {
     case POINTER_CHOICE::FROM_ARGUMENTS:
       if (argc <= 1) {
         mouse = new (std::nothrow) METAGRAPHICS_MOUSE(mouse_code);
@@ -243,9 +254,43 @@ void APPLICATION::StartScript() {
 
 void APPLICATION::Abandon(int exit_status) {
   status = exit_status;
+  SetHostCalibration(CALIBRATION{});
   recorder.reset();
   delete kernel;
   kernel = nullptr;
+}
+
+bool APPLICATION::LoadTouchCalibration() {
+  std::string file = kit_options.calibration;
+  if (file.empty()) {
+    const char* env = std::getenv("QOR_CALIBRATION");
+    if (env) file = env;
+  }
+  CALIBRATION calibration;
+  std::string error;
+  // The reason names the file; only the file's name came from outside, and a calibration file is
+  // the program's own configuration, so the message is shown as it stands after the name.
+  if (!file.empty() && !LoadCalibration(file, calibration, error)) {
+    const std::string reason = error.substr(std::min(error.size(), file.size()));
+    std::fprintf(stderr, "%s: touch calibration %s%s\n", program_name.c_str(), Quote(file).c_str(),
+                 reason.c_str());
+    Abandon(EXIT_USAGE);
+    return false;
+  }
+  SetHostCalibration(calibration);
+  return true;
+}
+
+// The picture as the turned panel shows it.
+bool APPLICATION::WritePanelShot(const std::string& file) {
+  int16_t pw = 0, ph = 0;
+  PanelSize(HostRotation(), kit_surface->Width(), kit_surface->Height(), pw, ph);
+  KIT_SURFACE panel(pw, ph);
+  TurnSurface(*kit_surface, HostRotation(), panel);
+  if (WriteSurfacePng(panel, file.c_str())) return true;
+  std::fprintf(stderr, "%s: cannot write the panel screenshot %s: %s\n", program_name.c_str(),
+               Quote(file).c_str(), std::strerror(errno));
+  return false;
 }
 
 int16_t APPLICATION::LoadFont(const char* name) {
@@ -277,6 +322,8 @@ int APPLICATION::Run() {
     if (runner->Status() != 0) status = runner->Status();
   }
   if (recorder && !recorder->Close()) status = EXIT_USAGE;
+  if (!kit_options.panelshot.empty() && kit_surface && !WritePanelShot(kit_options.panelshot))
+    status = EXIT_USAGE;
   ShutDown();
   HostReleaseStopSignals();
   // Stopped by a signal, the status says so as a shell would (128 + its number).
@@ -297,6 +344,7 @@ void APPLICATION::ShutDown() {
   kernel = nullptr;
   display = nullptr;
   desktop = nullptr;
+  SetHostCalibration(CALIBRATION{});
 }
 
 }  // namespace qor

@@ -59,7 +59,11 @@ struct APPLICATION_OPTIONS {
   // Font files loaded as soon as graphics start, numbered from 1 in this order (see LoadFont).
   std::vector<std::string> fonts = {};
   int16_t zoom_steps = 10;  // frames of the zoom animation when a window opens or closes
+  // -kiosk makes FROM_ARGUMENTS a touch screen.
   POINTER_CHOICE pointer = POINTER_CHOICE::FROM_ARGUMENTS;
+  // Whether fingers pass the touch calibration of -calibration=FILE (else $QOR_CALIBRATION); a
+  // calibration program measures the panel as it reads and turns this off.
+  bool apply_calibration = true;
   // Called once the pointer, keyboard and timer devices are added and before the screen saver:
   // the app adds its own devices here, in the order it wants them polled.
   std::function<void(KERNEL& kernel)> add_devices = {};
@@ -123,6 +127,9 @@ class APPLICATION {
   void AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& options, int16_t mouse_code);
   void OpenDesktop(uint16_t scheme_id);
   void StartScript();
+  // The touch calibration the fingers pass; false (and Status 2) when its file is bad.
+  bool LoadTouchCalibration();
+  bool WritePanelShot(const std::string& file);
   // Ends the start-up early with a status; everything made so far is deleted.
   void Abandon(int exit_status);
 

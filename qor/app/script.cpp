@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -131,6 +132,22 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     }
     command.x = static_cast<int16_t>(v[0]);
     command.y = static_cast<int16_t>(v[1]);
+    return true;
+  }
+  if (is("raw")) {
+    command.op = SCRIPT_OP::RAW;
+    if (!want(2, "raw X Y")) return false;
+    double v[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      char* end = nullptr;
+      v[i] = std::strtod(args[i].c_str(), &end);
+      if (end == args[i].c_str() || *end != '\0' || !(v[i] >= -1.0 && v[i] <= 2.0)) {
+        message = Quote(args[i]) + " is not a panel position (a number from 0 to 1)";
+        return false;
+      }
+    }
+    command.panel_x = v[0];
+    command.panel_y = v[1];
     return true;
   }
   if (is("lift") || is("quit") || is("check")) {
@@ -372,6 +389,14 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
         HostTouchPanel().Touch(c.x, c.y);
         Observe(HOST_INPUT_TOUCH, c.x, c.y, 0);
         return;
+      case SCRIPT_OP::RAW: {
+        // Recorded as the touch it became, so a replay needs no calibration.
+        if (!kit_surface) return;
+        int16_t x = 0, y = 0;
+        HostPanelTouch(c.panel_x, c.panel_y, kit_surface->Width(), kit_surface->Height(), x, y);
+        Observe(HOST_INPUT_TOUCH, x, y, 0);
+        return;
+      }
       case SCRIPT_OP::LIFT:
         if (HostTouchPanel().Touching()) Observe(HOST_INPUT_LIFT, 0, 0, 0);
         HostTouchPanel().Lift();

@@ -6,6 +6,8 @@
 // with `wait`, so the same script always gives the same screens.
 //
 //   touch X Y     finger down at (X, Y), or moved there while down
+//   raw X Y       the same at a normalised panel position (0..1 each), through the touch
+//                 calibration and the panel's rotation, as a finger on the panel
 //   lift          finger up
 //   key NAME      one key stroke: a character, a name (Esc, Enter, Backspace, Tab, Left, Right,
 //                 Up, Down, Home, End, Insert, Delete, PageUp, PageDown, Space, F1 .. F10) or a
@@ -29,16 +31,17 @@
 
 namespace qor {
 
-enum class SCRIPT_OP : int16_t { TOUCH, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, CHECK, QUIT };
+enum class SCRIPT_OP : int16_t { TOUCH, RAW, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, CHECK, QUIT };
 
 struct SCRIPT_COMMAND {
   SCRIPT_OP op = SCRIPT_OP::QUIT;
-  int32_t line = 0;      // in the script, from 1
-  int16_t x = 0, y = 0;  // touch
-  uint16_t key = 0;      // key: the key word
-  uint16_t shift = 0;    // key: the shift state it is typed with
-  int32_t ticks = 0;     // wait
-  std::string text;      // type: the characters; shot and dump: the file
+  int32_t line = 0;                 // in the script, from 1
+  int16_t x = 0, y = 0;             // touch
+  double panel_x = 0, panel_y = 0;  // raw
+  uint16_t key = 0;                 // key: the key word
+  uint16_t shift = 0;               // key: the shift state it is typed with
+  int32_t ticks = 0;                // wait
+  std::string text;                 // type: the characters; shot and dump: the file
 };
 
 // Reads a script. False at the first line that cannot be read, with `error` set to

@@ -1,8 +1,10 @@
 #include "qor/kit/driver.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -12,6 +14,7 @@
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/quote.h"
+#include "qor/platform/rotation.h"
 #include "qor/platform/sdl_api.h"
 #include "qor/platform/sdl_backend.h"
 #include "qor/platform/touch.h"
@@ -42,6 +45,11 @@ constexpr const char* SWITCH_HELP =
     "  -record=FILE        record the run's input as a script\n"
     "  -check              compare the screen with a full repaint after every script step\n"
     "  -drive=D:DIR        map drive letter D: of the file picker to a folder, confined to it\n"
+    "  -kiosk              full screen, the touch screen as pointer, no pointer image; without a\n"
+    "                      display server, the console's KMS/DRM screen\n"
+    "  -rotate=DEGREES     the panel is mounted turned: 0, 90, 180 or 270 clockwise\n"
+    "  -calibration=FILE   touch calibration (default: $QOR_CALIBRATION)\n"
+    "  -panelshot=FILE     write a PNG of the picture as the turned panel shows it\n"
     "  -help               list the switches\n";
 
 bool SameName(const char* a, size_t a_length, const char* b) {
@@ -106,6 +114,11 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
       {"fullscreen", [](KIT_OPTIONS& o, int16_t&) { o.fullscreen = true; }},
       {"help", [](KIT_OPTIONS& o, int16_t&) { o.help = true; }},
       {"check", [](KIT_OPTIONS& o, int16_t&) { o.check = true; }},
+      {"kiosk",
+       [](KIT_OPTIONS& o, int16_t& d) {
+         o.kiosk = o.fullscreen = true;
+         d = KIT_DRIVER_SDL;
+       }},
       {"?", [](KIT_OPTIONS& o, int16_t&) { o.help = true; }},
   };
   for (const auto& s : FLAG_SWITCHES) {
@@ -121,10 +134,9 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
     std::string KIT_OPTIONS::*field;
   };
   static const FILE_SWITCH FILE_SWITCHES[] = {
-      {"script", &KIT_OPTIONS::script},
-      {"shot", &KIT_OPTIONS::shot},
-      {"dump", &KIT_OPTIONS::dump},
-      {"record", &KIT_OPTIONS::record},
+      {"script", &KIT_OPTIONS::script},       {"shot", &KIT_OPTIONS::shot},
+      {"dump", &KIT_OPTIONS::dump},           {"record", &KIT_OPTIONS::record},
+      {"panelshot", &KIT_OPTIONS::panelshot}, {"calibration", &KIT_OPTIONS::calibration},
   };
   for (const auto& s : FILE_SWITCHES) {
     if (!flag(s.name)) continue;
@@ -174,6 +186,14 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
     opts.year = yy;
     opts.month = mo;
     opts.day = dd;
+    return true;
+  }
+  if (flag("rotate")) {
+    int16_t degrees = -1;
+    if (!ReadNumber(value, pos, 3, 0, 270, degrees) || pos != value.size() ||
+        !ValidRotation(degrees))
+      return fail("the rotation must be 0, 90, 180 or 270 (degrees clockwise)");
+    opts.rotation = degrees;
     return true;
   }
   if (flag("drive")) {
@@ -228,6 +248,30 @@ const char* KitSwitchHelp() {
   return SWITCH_HELP;
 }
 
+namespace {
+
+// A kiosk without a display server draws on the console through SDL2's KMS/DRM driver, which
+// needs a DRM device. False, with the reason in kit_options.error, when there is neither.
+bool ChooseKioskVideo() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if ((x11 && *x11) || (wayland && *wayland) || (requested && *requested)) return true;
+  for (int card = 0; card < 16; ++card) {
+    const std::string device = "/dev/dri/card" + std::to_string(card);
+    if (access(device.c_str(), F_OK) == 0) {
+      setenv("SDL_VIDEODRIVER", "kmsdrm", 0);
+      return true;
+    }
+  }
+  kit_options.error =
+      "-kiosk: no display server (DISPLAY and WAYLAND_DISPLAY are not set) and no DRM device "
+      "(/dev/dri/card*) to draw on the console";
+  return false;
+}
+
+}  // namespace
+
 bool KitDisplayReachable() {
   return SdlDisplayAvailable();
 }
@@ -245,9 +289,14 @@ int16_t KitStartGraphics(int16_t display_code) {
   }
 
   const KIT_OPTIONS& opts = kit_options;
+  if (display_code == KIT_DRIVER_SDL && opts.kiosk && !ChooseKioskVideo()) return KIT_ERROR_OPEN;
+  // -size is the panel's; a panel turned by a quarter shows a screen of the other shape.
+  const bool quarter = opts.rotation == 90 || opts.rotation == 270;
+  const int16_t width = quarter ? opts.height : opts.width;
+  const int16_t height = quarter ? opts.width : opts.height;
   std::unique_ptr<KIT_SURFACE> surface;
   try {
-    surface = std::make_unique<KIT_SURFACE>(opts.width, opts.height);
+    surface = std::make_unique<KIT_SURFACE>(width, height);
   } catch (const std::bad_alloc&) {
     kit_options.error = "no memory for a " + std::to_string(opts.width) + "x" +
                         std::to_string(opts.height) + " screen";
@@ -255,6 +304,8 @@ int16_t KitStartGraphics(int16_t display_code) {
   }
   surface->MarkAllDirty();
 
+  // The panel's rotation before the backend opens: it sizes the window by it.
+  SetHostRotation(opts.rotation);
   // The clock first: the backend may read it as it opens.
   const WALL_TIME now = HostTime();
   if (display_code == KIT_DRIVER_HEADLESS) {
@@ -269,6 +320,7 @@ int16_t KitStartGraphics(int16_t display_code) {
     if (result != 0) {
       kit_options.error = result == KIT_ERROR_LIBRARY ? SdlLoadError() : window->Error();
       window.reset();
+      SetHostRotation(0);
       return result;
     }
     if (opts.time_set || opts.date_set) {
@@ -308,6 +360,7 @@ void KitStopGraphics() {
   KeyBufferClear();
   KeySetShiftState(0);
   HostUseRealClock();
+  SetHostRotation(0);
 }
 
 }  // namespace qor

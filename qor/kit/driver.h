@@ -35,13 +35,17 @@ constexpr int16_t KIT_DEFAULT_YEAR = 2026, KIT_DEFAULT_MONTH = 1, KIT_DEFAULT_DA
 // start-up, the start-up code and the script runner read it.
 struct KIT_OPTIONS {
   int16_t display_code = KIT_DRIVER_NONE;  // the driver chosen
-  int16_t width = 640, height = 480;       // -size=WxH
+  int16_t width = 640, height = 480;       // -size=WxH: the panel's (turned with -rotate)
   int16_t scale = 0;                       // -scale=N; 0: the largest that fits the screen
   bool fullscreen = false;                 // -fullscreen
   bool help = false;                       // -help: print KitSwitchHelp() and end
   std::string script, shot, dump, record;  // -script= -shot= -dump= -record= files
-  bool check = false;  // -check: the repaint check after every script step
-  bool time_set = false;                   // -time=HH:MM:SS
+  std::string panelshot;    // -panelshot=FILE: the picture as the turned panel shows it
+  std::string calibration;  // -calibration=FILE: the touch calibration
+  int16_t rotation = 0;     // -rotate=0|90|180|270: the panel shows the screen turned clockwise
+  bool kiosk = false;       // -kiosk: full screen, touch as pointer, KMS/DRM without a desktop
+  bool check = false;       // -check: the repaint check after every script step
+  bool time_set = false;    // -time=HH:MM:SS
   int16_t hour = KIT_DEFAULT_HOUR, minute = KIT_DEFAULT_MINUTE, second = KIT_DEFAULT_SECOND;
   bool date_set = false;  // -date=YYYY-MM-DD
   int16_t year = KIT_DEFAULT_YEAR, month = KIT_DEFAULT_MONTH, day = KIT_DEFAULT_DAY;
@@ -54,7 +58,7 @@ struct KIT_OPTIONS {
   // (MOUSE=ELO), so the window's left mouse button touches the screen.
   bool mouse_is_touch = false;
   std::string title = "QOR";  // the window's title, set by the start-up code
-  std::string error;  // the message of a failed selection, or why graphics could not start
+  std::string error;          // the message of a failed selection, or why graphics could not start
 };
 extern KIT_OPTIONS kit_options;
 

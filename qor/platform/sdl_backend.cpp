@@ -2,10 +2,6 @@
 
 #include <strings.h>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +11,9 @@
 #include "qor/kit/kit.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
+#include "qor/platform/palette_convert.h"
 #include "qor/platform/quote.h"
+#include "qor/platform/rotation.h"
 #include "qor/platform/sdl_api.h"
 #include "qor/platform/touch.h"
 
@@ -80,45 +78,18 @@ void ConvertRow(const uint8_t* src, uint32_t* out, int width, const uint32_t tab
   for (int x = 0; x < width; ++x) out[x] = table[src[x] & 0x0F];
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// Sixteen pixels at a time: with only 16 colours, each byte of the 32-bit pixel is a byte
-// shuffle of the indexes through a 16-byte table, and unpacking interleaves the four bytes
-// into pixels (blue, green, red, alpha in memory order).
+#if defined(QOR_HAVE_SSSE3_PATH)
+// Sixteen pixels at a time through the palette's byte shuffles.
 __attribute__((target("ssse3"))) void ConvertRowsSsse3(const uint8_t* src, int src_pitch,
                                                        uint32_t* out, int out_pitch, int width,
                                                        int rows, const uint32_t table[16]) {
-  alignas(16) uint8_t channel[4][16];
-  for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 4; ++c) channel[c][i] = static_cast<uint8_t>(table[i] >> (8 * c));
-  const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[0]));
-  const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[1]));
-  const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[2]));
-  const __m128i alpha = _mm_load_si128(reinterpret_cast<const __m128i*>(channel[3]));
-  const __m128i low_nibble = _mm_set1_epi8(0x0F);
+  const PALETTE_SHUFFLE shuffle = MakePaletteShuffle(table);
   for (int row = 0; row < rows; ++row, src += src_pitch, out += out_pitch) {
     int x = 0;
-    for (; x + 16 <= width; x += 16) {
-      const __m128i index =
-          _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), low_nibble);
-      const __m128i b = _mm_shuffle_epi8(blue, index);
-      const __m128i g = _mm_shuffle_epi8(green, index);
-      const __m128i r = _mm_shuffle_epi8(red, index);
-      const __m128i a = _mm_shuffle_epi8(alpha, index);
-      const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
-      const __m128i ra_low = _mm_unpacklo_epi8(r, a), ra_high = _mm_unpackhi_epi8(r, a);
-      auto* to = reinterpret_cast<__m128i*>(out + x);
-      _mm_storeu_si128(to, _mm_unpacklo_epi16(bg_low, ra_low));
-      _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(bg_low, ra_low));
-      _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bg_high, ra_high));
-      _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bg_high, ra_high));
-    }
+    for (; x + 16 <= width; x += 16)
+      ConvertSixteen(shuffle, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), out + x);
     ConvertRow(src + x, out + x, width - x, table);
   }
-}
-
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
 }
 #endif
 
@@ -134,7 +105,7 @@ void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uin
   const int width = right - left;
   const uint8_t* src = surface.Row(top) + left;
   uint32_t* out = dest + static_cast<ptrdiff_t>(top - box.top) * dest_pitch + (left - box.left);
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(QOR_HAVE_SSSE3_PATH)
   if (HasSsse3()) {
     ConvertRowsSsse3(src, surface.Width(), out, dest_pitch, width, bottom - top, table);
     return;
@@ -339,7 +310,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (!StartVideo(*sdl, &error)) return KIT_ERROR_OPEN;
   surface = target;
-  const int w = surface->Width(), h = surface->Height();
+  rotation = HostRotation();
+  PanelSize(rotation, surface->Width(), surface->Height(), panel_width, panel_height);
+  const int w = panel_width, h = panel_height;
 
   SDL_Rect bounds{};
   int fit = 1;
@@ -351,8 +324,8 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   window = sdl->CreateWindow(kit_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
   if (window) renderer = sdl->CreateRenderer(window, -1, 0);
-  // The renderer scales the surface-sized picture by whole factors only and maps mouse and
-  // finger positions back into surface pixels.
+  // The renderer scales the panel-sized picture by whole factors only and maps mouse and
+  // finger positions back into its pixels.
   if (renderer && (sdl->RenderSetLogicalSize(renderer, w, h) != 0 ||
                    sdl->RenderSetIntegerScale(renderer, SDL_TRUE) != 0)) {
     sdl->DestroyRenderer(renderer);
@@ -367,8 +340,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   if (!texture || !pointer) {
     // The window's size is the usual reason: SDL2 and the display server refuse very large ones.
     error = "cannot open a " + std::to_string(w * scale) + "x" + std::to_string(h * scale) +
-            " window (the " + std::to_string(w) + "x" + std::to_string(h) + " screen at scale " +
-            std::to_string(scale) + "): " + sdl->GetError();
+            " window (the " + std::to_string(surface->Width()) + "x" +
+            std::to_string(surface->Height()) + " screen at scale " + std::to_string(scale) +
+            "): " + sdl->GetError();
     Close();
     return KIT_ERROR_OPEN;
   }
@@ -407,18 +381,23 @@ void SDL_BACKEND::Close() {
 }
 
 void SDL_BACKEND::Upload(const KIT_BOX& box) {
-  const SDL_Rect rect{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  // Only the panel pixels that show the changed box are turned and uploaded.
+  const KIT_BOX turned = PanelBox(rotation, surface->Width(), surface->Height(), box);
+  const SDL_Rect rect{turned.left, turned.top, turned.right - turned.left,
+                      turned.bottom - turned.top};
   void* pixels = nullptr;
   int pitch = 0;
   if (sdl->LockTexture(texture, &rect, &pixels, &pitch) != 0) return;
-  ConvertSurfaceBox(*surface, box, palette, static_cast<uint32_t*>(pixels), pitch / 4);
+  TurnSurfaceBox(*surface, box, rotation, palette, static_cast<uint32_t*>(pixels), pitch / 4);
   sdl->UnlockTexture(texture);
 }
 
 void SDL_BACKEND::Render() {
   // The system cursor stands in for ours only while the mouse is a finger: then no pointer
   // device draws one.
-  const int system_cursor = kit_options.mouse_is_touch ? SDL_ENABLE : SDL_DISABLE;
+  // A kiosk shows no pointer at all.
+  const int system_cursor =
+      kit_options.mouse_is_touch && !kit_options.kiosk ? SDL_ENABLE : SDL_DISABLE;
   if (sdl->ShowCursor(SDL_QUERY) != system_cursor) sdl->ShowCursor(system_cursor);
   sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
   sdl->RenderClear(renderer);
@@ -427,7 +406,10 @@ void SDL_BACKEND::Render() {
   pointer_x = kit_mouse.x;
   pointer_y = kit_mouse.y;
   if (pointer_drawn) {
-    const SDL_Rect at{pointer_x, pointer_y, POINTER_WIDTH, POINTER_HEIGHT};
+    int16_t px, py;
+    LogicalToPanelPixel(rotation, surface->Width(), surface->Height(), pointer_x, pointer_y, px,
+                        py);
+    const SDL_Rect at{px, py, POINTER_WIDTH, POINTER_HEIGHT};
     sdl->RenderCopy(renderer, pointer, nullptr, &at);
   }
 }
@@ -496,8 +478,9 @@ bool SDL_BACKEND::ReadPicture(std::vector<uint32_t>& pixels, int& width, int& he
 }
 
 void SDL_BACKEND::ToSurface(float wx, float wy, int16_t& x, int16_t& y) const {
-  x = Clamp16(wx, surface->Width());
-  y = Clamp16(wy, surface->Height());
+  // The renderer gives positions in the panel's pixels; the surface is the panel turned back.
+  const int16_t px = Clamp16(wx, panel_width), py = Clamp16(wy, panel_height);
+  PanelToLogicalPixel(rotation, surface->Width(), surface->Height(), px, py, x, y);
 }
 
 void SDL_BACKEND::TouchAt(int16_t x, int16_t y) {
@@ -588,12 +571,14 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
       } else if (!finger_down || event.tfinger.fingerId != finger_id) {
         break;
       }
-      ToSurface(event.tfinger.x * surface->Width(), event.tfinger.y * surface->Height(), x, y);
+      // The finger's position on the panel passes the calibration and the rotation.
       if (event.type == SDL_FINGERUP) {
         finger_down = false;
+        HostPanelPoint(event.tfinger.x, event.tfinger.y, surface->Width(), surface->Height(), x, y);
         LiftAt(x, y);
       } else {
-        TouchAt(x, y);
+        HostPanelTouch(event.tfinger.x, event.tfinger.y, surface->Width(), surface->Height(), x, y);
+        Notify(HOST_INPUT_TOUCH, x, y, 0);
       }
       break;
     case SDL_KEYDOWN:

@@ -98,6 +98,10 @@ class SDL_BACKEND : public KIT_HOST {
   SDL_Texture* texture = nullptr;
   SDL_Texture* pointer = nullptr;
   int16_t scale = 1;
+  // The panel shows the surface turned by this many degrees clockwise; the window, the texture
+  // and SDL's positions are the panel's.
+  int16_t rotation = 0;
+  int16_t panel_width = 0, panel_height = 0;
   uint32_t palette[16] = {};
   uint64_t last_present = 0;  // SDL milliseconds
   bool redraw = true;         // the window needs the picture again (exposed, resized)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qor/kit/surface.h"
 #include "qor/platform/calibration.h"
 #include "qor/platform/rotation.h"
 
@@ -19,7 +18,7 @@ constexpr uint16_t FN_END = 2;
 constexpr uint16_t FN_POLL = 8;
 constexpr uint16_t FN_SCREEN_RANGE = 15;
 
-double last_panel_x = 0, last_panel_y = 0;
+std::vector<PANEL_READING> panel_readings;
 
 // A normalised position to a pixel of a side of `size` pixels, clamped onto the screen: a
 // calibrated finger at the very edge may land just outside it.
@@ -124,27 +123,25 @@ bool CallTouchVector(int16_t number, TOUCH_REGS& regs) {
   return true;
 }
 
-bool HostPanelPoint(double panel_x, double panel_y, int16_t& x, int16_t& y) {
-  if (!kit_surface) return false;
+void HostPanelPoint(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
+                    int16_t& y) {
   double screen_x, screen_y, logical_x, logical_y;
   HostCalibration().Apply(panel_x, panel_y, screen_x, screen_y);
   PanelToLogical(HostRotation(), screen_x, screen_y, logical_x, logical_y);
-  x = ToPixel(logical_x, kit_surface->Width());
-  y = ToPixel(logical_y, kit_surface->Height());
-  return true;
+  x = ToPixel(logical_x, width);
+  y = ToPixel(logical_y, height);
 }
 
-bool HostPanelTouch(double panel_x, double panel_y, int16_t& x, int16_t& y) {
-  if (!HostPanelPoint(panel_x, panel_y, x, y)) return false;
-  last_panel_x = panel_x;
-  last_panel_y = panel_y;
+void HostPanelTouch(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
+                    int16_t& y) {
+  HostPanelPoint(panel_x, panel_y, width, height, x, y);
+  if (!HostTouchPanel().Touching()) panel_readings.clear();  // a new finger
+  if (panel_readings.size() < PANEL_READINGS_KEPT) panel_readings.push_back({panel_x, panel_y});
   HostTouchPanel().Touch(x, y);
-  return true;
 }
 
-void LastPanelReading(double& panel_x, double& panel_y) {
-  panel_x = last_panel_x;
-  panel_y = last_panel_y;
+const std::vector<PANEL_READING>& PanelReadings() {
+  return panel_readings;
 }
 
 }  // namespace qor

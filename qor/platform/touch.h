@@ -3,7 +3,9 @@
 // vector it was given with the driver's register protocol; a source answers like the resident
 // touch driver did, in screen coordinates once it was told the screen range (function 15).
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qor {
 
@@ -61,14 +63,21 @@ TOUCH_PANEL& HostTouchPanel();
 
 // A finger read by a touch panel at a normalised panel position (0..1 each, as SDL reports
 // fingers): the host calibration maps it to the normalised position on the panel's picture, the
-// rotation turns it onto the program's screen, and (x, y) is that pixel of the kit's surface.
-// False before graphics have started.
-bool HostPanelPoint(double panel_x, double panel_y, int16_t& x, int16_t& y);
+// rotation turns it onto the program's screen of width x height pixels, and (x, y) is that
+// pixel.
+void HostPanelPoint(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
+                    int16_t& y);
 // The same, and the host panel is touched there.
-bool HostPanelTouch(double panel_x, double panel_y, int16_t& x, int16_t& y);
-// The last position HostPanelTouch was given, before calibration: what a calibration program
-// measures.
-void LastPanelReading(double& panel_x, double& panel_y);
+void HostPanelTouch(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
+                    int16_t& y);
+// The positions HostPanelTouch was given for the finger now down (or last lifted), before
+// calibration, oldest first and at most PANEL_READINGS_KEPT: what a calibration program
+// measures. Readings that land on the same pixel are kept too.
+constexpr size_t PANEL_READINGS_KEPT = 256;
+struct PANEL_READING {
+  double x, y;
+};
+const std::vector<PANEL_READING>& PanelReadings();
 
 // Installs (or with null removes) the source behind an interrupt number; the caller keeps
 // ownership.
