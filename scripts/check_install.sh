@@ -14,18 +14,21 @@ examples=(hello:hello list:list_dialog)
 echo "-- install to a temporary prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in lib/libqor.a include/qor/qor.h lib/cmake/qor/qorConfig.cmake \
-  lib/cmake/qor/qorConfigVersion.cmake lib/pkgconfig/qor.pc bin/qor-mkfont \
+  lib/cmake/qor/qorConfigVersion.cmake lib/pkgconfig/qor.pc bin/qor-mkfont bin/qor-calibrate \
   share/qor/fonts/SYSTEM96.FNT share/qor/fonts/SYSTEM64.FNT share/qor/fonts/SYSTEM72.FNT; do
   [[ -e $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
 
 echo "-- every name the library defines is in namespace qor"
-# Defined, external symbols only; the compiler's own (typeinfo and vtables of qor classes,
-# guard variables, DWARF references) and the standard library's instantiations are left out.
+# Defined, external symbols only; the compiler's own (typeinfo and vtables of qor classes and of
+# built-in types, guard variables, DWARF references) and the standard library's instantiations
+# are left out.
 strays=$(nm -C --defined-only --extern-only "$prefix/lib/libqor.a" |
   awk 'NF >= 3 { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
   grep -v -E '^(qor::|((typeinfo|typeinfo name|vtable|VTT|guard variable|construction vtable) for|(non-)?virtual thunk to) qor::|std::|__gnu_cxx::|DW\.ref\.|operator (new|delete))' |
-  grep -v -E '^(void|bool|char|int|unsigned|long|[a-z_:]+ )?std::' | sort -u || true)
+  grep -v -E '^(void|bool|char|int|unsigned|long|[a-z_:]+ )?std::' |
+  grep -v -E '^typeinfo( name)? for ([ *&(),]|void|bool|char|signed|unsigned|short|int|long|float|double|const)+$' |
+  sort -u || true)
 if [[ -n $strays ]]; then
   echo "names outside namespace qor:"; echo "$strays"; exit 1
 fi

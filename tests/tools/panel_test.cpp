@@ -1,0 +1,124 @@
+// The touch path of a real terminal through the real program: a finger on a distorted panel
+// mounted turned, corrected by a calibration file, presses the button drawn under it; and the
+// panel's screenshot is the program's screen turned.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "qor/platform/rotation.h"
+#include "tests/demo/demo_fixture.h"
+
+using namespace qor;
+
+namespace {
+
+// A PNG as RGB bytes; empty when it cannot be read.
+std::vector<uint8_t> ReadRgb(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  width = int(image.width);
+  height = int(image.height);
+  return pixels;
+}
+
+// The rectangle of the first dumped object whose line holds `text`.
+bool FindRect(const std::string& dump, const std::string& text, int& l, int& t, int& r, int& b) {
+  const size_t at = dump.find(text);
+  if (at == std::string::npos) return false;
+  const size_t start = dump.rfind('\n', at) + 1;
+  const size_t space = dump.find(' ', dump.find_first_not_of(' ', start));
+  return std::sscanf(dump.c_str() + space, " %d,%d,%d,%d", &l, &t, &r, &b) == 4;
+}
+
+int CountWindows(const std::string& dump) {
+  int n = 0;
+  for (size_t at = 0; at < dump.size(); at = dump.find('\n', at) + 1) {
+    if (dump[at] != ' ') ++n;
+    if (dump.find('\n', at) == std::string::npos) break;
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST(TouchPath, ARawTouchOnADistortedTurnedPanelPressesTheButtonUnderIt) {
+  SCRATCH scratch;
+  // The panel reads raw = D * position on its picture: mirrored, squeezed and shifted.
+  const double d[6] = {-0.9, 0, 0.95, 0, 0.85, 0.05};
+  // The calibration undoes it: position = (raw - shift) / scale.
+  char calibration[200];
+  std::snprintf(calibration, sizeof calibration, "%.12g 0 %.12g\n0 %.12g %.12g\n", 1 / d[0],
+                -d[2] / d[0], 1 / d[4], -d[5] / d[4]);
+  WriteFile(scratch / "touch.cal", calibration);
+  const std::string turned = " -headless -rotate=90 MOUSE=ELO";
+  // Where the main window's "Windows" button is on the turned, 480 x 640 screen.
+  WriteFile(scratch / "find.script", "dump " + (scratch / "start.txt").string() + "\n");
+  ASSERT_EQ(RunProgram("-script=" + (scratch / "find.script").string() + turned).status, 0);
+  const std::string start = ReadText(scratch / "start.txt");
+  ASSERT_EQ(start.rfind("WINDOW 0,0,480,640", 0), 0u) << start;
+  int l, t, r, b;
+  ASSERT_TRUE(FindRect(start, "\"Windows\"", l, t, r, b)) << start;
+  // The button's centre on the panel's picture, then what the distorted panel reads there.
+  int16_t px, py;
+  LogicalToPanelPixel(90, 480, 640, int16_t((l + r) / 2), int16_t((t + b) / 2), px, py);
+  const double sx = (px + 0.5) / 640, sy = (py + 0.5) / 480;
+  char raw[100];
+  std::snprintf(raw, sizeof raw, "raw %.9f %.9f\nlift\n", d[0] * sx + d[2], d[4] * sy + d[5]);
+  WriteFile(scratch / "tap.script", raw);
+  struct Case {
+    std::string calibration;
+    bool opens;
+  };
+  const Case cases[] = {{" -calibration=" + (scratch / "touch.cal").string(), true},
+                        {"", false}};  // the same finger, uncorrected, misses
+  for (const Case& c : cases) {
+    const PROGRAM_RUN run = RunProgram("-script=" + (scratch / "tap.script").string() + " -dump=" +
+                                       (scratch / "end.txt").string() + turned + c.calibration);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string end = ReadText(scratch / "end.txt");
+    EXPECT_EQ(CountWindows(end) > CountWindows(start), c.opens) << c.calibration << "\n" << end;
+  }
+  // A bad calibration file stops the program before it runs.
+  WriteFile(scratch / "bad.cal", "1 0 0\n0 1\n");
+  const PROGRAM_RUN bad = RunProgram("-headless -calibration=" + (scratch / "bad.cal").string());
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("bad.cal\":2: expected six numbers"), std::string::npos) << bad.err;
+}
+
+TEST(PanelShot, IsTheProgramsScreenTurned) {
+  SCRATCH scratch;
+  for (int rotation : {0, 90, 180, 270}) {
+    const std::string shot = (scratch / "screen.png").string();
+    const std::string panel = (scratch / "panel.png").string();
+    const PROGRAM_RUN run =
+        RunProgram("-headless -size=200x120 -rotate=" + std::to_string(rotation) +
+                   " -shot=" + shot + " -panelshot=" + panel);
+    ASSERT_EQ(run.status, 0) << run.err;
+    int sw = 0, sh = 0, pw = 0, ph = 0;
+    const std::vector<uint8_t> s = ReadRgb(shot, sw, sh), p = ReadRgb(panel, pw, ph);
+    ASSERT_FALSE(s.empty());
+    ASSERT_FALSE(p.empty());
+    // -size is the panel's: turned by a quarter, the program's screen is 120 x 200.
+    EXPECT_EQ(pw, 200);
+    EXPECT_EQ(ph, 120);
+    EXPECT_EQ(sw, rotation % 180 ? 120 : 200) << rotation;
+    for (int y = 0; y < sh; ++y) {
+      for (int x = 0; x < sw; ++x) {
+        int16_t px, py;
+        LogicalToPanelPixel(int16_t(rotation), int16_t(sw), int16_t(sh), int16_t(x), int16_t(y), px,
+                            py);
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(p[(size_t(py) * pw + px) * 3 + c], s[(size_t(y) * sw + x) * 3 + c])
+              << rotation << " at " << x << "," << y;
+      }
+    }
+  }
+}
