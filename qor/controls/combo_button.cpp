@@ -1,5 +1,6 @@
 #include "qor/controls/combo_button.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -177,6 +178,18 @@ void COMBO_BUTTON::DrawCaption() {
     the_display->DrawTextIn(window, int16_t(face.left + line.x), int16_t(face.top + line.y),
                             line.text, font, line.length);
   }
+}
+
+gRECT COMBO_BUTTON::DrawnArea() const {
+  gRECT area = rect;
+  for (int16_t k = 0; k < line_count; ++k) {
+    const LINE& line = lines[k];
+    const int left = face.left + line.x, top = face.top + line.y;
+    area.Set(int16_t(std::min<int>(area.left, left)), int16_t(std::min<int>(area.top, top)),
+             int16_t(std::max<int>(area.right, left + line.width + 1)),
+             int16_t(std::max<int>(area.bottom, top + line.height + 1)));
+  }
+  return area;
 }
 
 void COMBO_BUTTON::GetIconSize(int16_t& width, int16_t& height) {

@@ -40,6 +40,8 @@ class COMBO_BUTTON : public BUTTON {
   virtual void DrawCaption();
   virtual void GetIconSize(int16_t& width, int16_t& height);
   virtual void DrawIcon();
+  // The rectangle and the caption's lines, which a shaped button moves past its edges.
+  gRECT DrawnArea() const override;
 
   const char* ClassName() const override { return "COMBO_BUTTON"; }
   const char* DumpText() const override { return text; }

@@ -87,18 +87,12 @@ void PolygonDraw(COMBO_BUTTON& b, const gPOINT* outline, int16_t n) {
 // they were and where they go.
 void Sink(COMBO_BUTTON& b) {
   const int16_t d = b.pressed ? 1 : -1;
-  gRECT area = b.rect;
-  auto cover = [&area](int left, int top, int width, int height) {
-    area.Set(int16_t(std::min<int>(area.left, left)), int16_t(std::min<int>(area.top, top)),
-             int16_t(std::max<int>(area.right, left + width)),
-             int16_t(std::max<int>(area.bottom, top + height)));
-  };
-  for (int16_t k = 0; k < b.line_count; ++k) {
-    const COMBO_BUTTON::LINE& line = b.lines[k];
-    cover(b.face.left + line.x, b.face.top + line.y, line.width + 1, line.height + 1);
-    cover(b.face.left + line.x + d, b.face.top + line.y + d, line.width + 1, line.height + 1);
-  }
+  // Where the caption was and where it goes.
+  const gRECT before = b.DrawnArea();
   b.face.Move(d, d);
+  const gRECT after = b.DrawnArea();
+  const gRECT area{std::min(before.left, after.left), std::min(before.top, after.top),
+                   std::max(before.right, after.right), std::max(before.bottom, after.bottom)};
   if (b.flags & WF_VISIBLE) b.Repaint(area);
 }
 

@@ -132,7 +132,7 @@ void GROUP::RedrawInside(EVENT& event) {
   if (flags & WF_OPAQUE) the_display->FillRect(gRECT::Intersect(clip, event.rect), scheme);
   for (int16_t i = 0; i < children.Count(); ++i) {
     WINDOW_OBJECT* child = children.At(i);
-    if ((child->flags & WF_VISIBLE) && child->rect.Overlaps(event.rect)) {
+    if ((child->flags & WF_VISIBLE) && child->DrawnArea().Overlaps(event.rect)) {
       EVENT copy = event;
       child->HandleEvent(copy);
     }

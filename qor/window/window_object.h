@@ -52,6 +52,9 @@ class WINDOW_OBJECT : public EVENT_OBJECT {
   virtual void Draw() = 0;
   // Edges included.
   virtual int16_t HitTest(int16_t x, int16_t y) const;
+  // What its drawing covers: its rectangle, or more for an object whose caption reaches past it.
+  // A repaint of an area draws every object whose drawn area meets it.
+  virtual gRECT DrawnArea() const { return rect; }
 
   // For the text dump of the window stack: the class's name, the text it shows (null when it
   // shows none), and the lines of whatever it holds, one depth further in.
