@@ -399,7 +399,7 @@ int16_t SCROLL_BAR::HandleEvent(EVENT& event) {
       }
       [[fallthrough]];
     case EV_MOVE_BY:
-      track.Offset(event.x, event.y);
+      track.Move(event.x, event.y);
       return GROUP::HandleEvent(event);
     case EV_POINTER_BUTTON: {
       // The touch screen reports a finger that slides while down as presses at the new point,

@@ -446,7 +446,7 @@ int16_t VLIST::HandleEvent(EVENT& event) {
     case EV_MOVE_BY:
     case EV_PARENT_MOVED:
       GROUP::HandleEvent(event);
-      partial_rect.Offset(event.x, event.y);
+      partial_rect.Move(event.x, event.y);
       for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) {
         EVENT copy = event;
         if (WINDOW_OBJECT* item = ItemAt(i)) item->HandleEvent(copy);

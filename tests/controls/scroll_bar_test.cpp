@@ -56,6 +56,20 @@ TEST_F(ScrollBarTest, RangeGivesTrackThumbTravelAndPositions) {
   EXPECT_EQ(b->children.At(2), b->thumb);
 }
 
+// A bar moved past the screen's top left corner and back keeps its track whole.
+TEST_F(ScrollBarTest, MovingPastTheScreenEdgeAndBackKeepsTheTrack) {
+  SCROLL_BAR* b = OpenBar(0, 16, 6);
+  EVENT move = Code(EV_MOVE_BY);
+  move.x = -500;
+  move.y = -300;
+  b->HandleEvent(move);
+  EXPECT_EQ(b->track, (gRECT{-99, -167, -67, -33}));
+  move.x = 500;
+  move.y = 300;
+  b->HandleEvent(move);
+  EXPECT_EQ(b->track, (gRECT{401, 133, 433, 267}));
+}
+
 TEST_F(ScrollBarTest, SetRangeCases) {
   SCROLL_BAR* b = OpenBar(0, 16, 6);
   struct Case {

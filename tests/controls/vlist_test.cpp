@@ -604,6 +604,15 @@ TEST_F(VlistTest, MovingTheListMovesItsRowsAndPartialRow) {
   EXPECT_EQ(rows[0]->rect, (gRECT{111, 56, 309, 88}));
   EXPECT_EQ(rows[6]->rect, (gRECT{111, 248, 309, 280}));
   EXPECT_EQ(rows[7]->rect, (gRECT{0, 0, 0, 0}));  // never shown, never placed
+  // Past the screen's top left corner and back: the partial row keeps its size all the way.
+  move.x = -400;
+  move.y = -300;
+  list->HandleEvent(move);
+  EXPECT_EQ(list->partial_rect, (gRECT{-289, -52, -91, -46}));
+  move.x = 400;
+  move.y = 300;
+  list->HandleEvent(move);
+  EXPECT_EQ(list->partial_rect, (gRECT{111, 248, 309, 254}));
 }
 
 TEST_F(VlistTest, ScrollCostDoesNotGrowWithTheItemCount) {
