@@ -182,6 +182,9 @@ bool APPLICATION::StartGraphics(int16_t chosen_display) {
                         kit_options.month, kit_options.day);
   kernel->now = kernel->last_activity = kernel->last_caret_toggle = kernel->last_blink =
       HostTicks();
+  // The recording starts from the clock now in use, as its replay will: the program's own waits
+  // from here on (a window zooming open) are the replay's too.
+  if (recorder) recorder->Install();
   display_code = kit_options.display_code;
   width = display->screen.Width();
   height = display->screen.Height();
@@ -249,7 +252,6 @@ void APPLICATION::StartScript() {
     runner->CheckEveryStep(kit_options.check);
     if (scripted) runner->Install();
   }
-  if (recorder) recorder->Install();
 }
 
 void APPLICATION::Abandon(int exit_status) {

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "qor/app/script.h"
+#include "qor/core/kernel.h"
+#include "qor/kit/kit.h"
 #include "qor/platform/quote.h"
 
 namespace qor {
@@ -13,15 +15,21 @@ SCRIPT_RECORDER* SCRIPT_RECORDER::active = nullptr;
 
 namespace {
 
-// Ticks since midnight at the start of a whole second, as the clock counts them (18.2 a second).
-int32_t TicksAtSecond(const WALL_TIME& t) {
+// The virtual clock counts 1/182,000 s: a tick is 10,000 units and a millisecond 182.
+constexpr int64_t UNITS_PER_TICK = 10000;
+constexpr int64_t UNITS_PER_MS = 182;
+
+// Units since midnight at the start of a whole second.
+int64_t UnitsAtSecond(const WALL_TIME& t) {
   const int64_t seconds = t.hour * 3600 + t.minute * 60 + t.second;
-  return static_cast<int32_t>(seconds * 182 / 10);
+  return seconds * 182000;
 }
 
-// The tick difference across midnight.
+// The ticks from one tick of day to a later one, across midnight. A tick a little before
+// `from` (a pass that began before the last reading of the clock) is no time at all.
 int32_t TicksBetween(int32_t from, int32_t to) {
-  return to >= from ? to - from : to - from + TICKS_PER_DAY;
+  if (to >= from) return to - from;
+  return from - to < TICKS_PER_DAY / 2 ? 0 : to - from + TICKS_PER_DAY;
 }
 
 }  // namespace
@@ -61,7 +69,10 @@ void SCRIPT_RECORDER::Install() {
   // A replay started at this whole second sees every input at the tick of day it came in: the
   // first wait also covers the part of the second already gone.
   const WALL_TIME t = HostTime();
-  last_ticks = TicksAtSecond(t);
+  replay_units = UnitsAtSecond(t);
+  last_ticks = HostTicks();
+  run_ticks = last_ticks;
+  waited_ms = KitWaitedMs();
   WriteLine(
       "# Input recorded from %04d-%02d-%02d %02d:%02d:%02d. Replay it with\n"
       "#   qordemo -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d MOUSE=ELO\n",
@@ -84,15 +95,27 @@ void SCRIPT_RECORDER::InputHook(const HOST_INPUT& input) {
   if (active) active->Record(input);
 }
 
+// The replay's clock has moved by the recorded waits and by the program's own waits since; the
+// wait written now makes up the rest, so the replay takes the next input at the tick this run
+// did. A run that is ahead of the replay cannot be caught up with; it has no wait.
 void SCRIPT_RECORDER::WaitUntil(int32_t ticks) {
-  const int32_t wait = TicksBetween(last_ticks, ticks);
-  if (wait > 0) WriteLine("wait %d\n", static_cast<int>(wait));
-  last_ticks = ticks;
+  const int32_t step = TicksBetween(last_ticks, ticks);
+  run_ticks += step;
+  last_ticks = (last_ticks + step) % TICKS_PER_DAY;
+  const int64_t waited = KitWaitedMs();
+  replay_units += (waited - waited_ms) * UNITS_PER_MS;
+  waited_ms = waited;
+  const int64_t wait = run_ticks - replay_units / UNITS_PER_TICK;
+  if (wait <= 0) return;
+  // A script's wait holds at most INT32_MAX ticks, far beyond any run's length.
+  WriteLine("wait %lld\n", static_cast<long long>(wait));
+  replay_units += wait * UNITS_PER_TICK;
 }
 
 void SCRIPT_RECORDER::Record(const HOST_INPUT& input) {
   if (!file) return;
-  WaitUntil(input.ticks);
+  // The tick the loop's pass began at: a replay takes the input at that tick.
+  WaitUntil(the_kernel ? the_kernel->now : input.ticks);
   switch (input.kind) {
     case HOST_INPUT_TOUCH:
       WriteLine("touch %d %d\n", input.x, input.y);

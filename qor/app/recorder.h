@@ -1,9 +1,10 @@
 #pragma once
-// SCRIPT_RECORDER: writes the input of a run as a script that replays it. Every finger press or
-// move, lift and key the backend takes in becomes a line (touch, lift, key), preceded by a wait
-// for the ticks that passed since the input before, so a field problem can be replayed with
-// `-script=`. Each line is flushed to the file as it is written, so a run that is killed or
-// crashes leaves every input before its end on disk.
+// SCRIPT_RECORDER: writes the input of a run as a script that replays it, so a field problem can
+// be replayed with `-script=`. What the loop took in becomes a line (touch, lift, key), in the
+// order it was taken and preceded by a wait that brings a replay's virtual clock to the tick it
+// was taken at. A replay spends the program's own waits (an animation) again by itself, so
+// they are left out of the recorded waits. Each line is flushed to the file as it is written, so
+// a run that is killed or crashes leaves every input before its end on disk.
 
 #include <cstdint>
 #include <cstdio>
@@ -30,18 +31,24 @@ class SCRIPT_RECORDER {
   // when something could not be written.
   bool Close();
 
-  // One input, as the backend reports it.
+  // One input, as the loop took it.
   void Record(const HOST_INPUT& input);
 
  private:
   static void InputHook(const HOST_INPUT& input);
+  // Writes the wait that brings a replay to the tick of day `ticks`.
   void WaitUntil(int32_t ticks);
   // Writes and flushes one or more whole lines; a failure is kept for Close to report.
   void WriteLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   FILE* file = nullptr;
   std::string path;
-  int32_t last_ticks = 0;
+  // The run's ticks since the midnight before the recording began (counted on across midnight),
+  // and the time of the replay's virtual clock at the same point, in 1/182,000 s.
+  int64_t run_ticks = 0;
+  int32_t last_ticks = 0;  // the tick of day run_ticks was brought up to
+  int64_t replay_units = 0;
+  int64_t waited_ms = 0;  // the program's own waits counted into replay_units
   bool failed = false;
   int error = 0;  // errno of the first failure
   bool installed = false;

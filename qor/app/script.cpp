@@ -387,18 +387,15 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
     switch (c.op) {
       case SCRIPT_OP::TOUCH:
         HostTouchPanel().Touch(c.x, c.y);
-        Observe(HOST_INPUT_TOUCH, c.x, c.y, 0);
         return;
       case SCRIPT_OP::RAW: {
-        // Recorded as the touch it became, so a replay needs no calibration.
+        // A recording holds the touch it became, so its replay needs no calibration.
         if (!kit_surface) return;
         int16_t x = 0, y = 0;
         HostPanelTouch(c.panel_x, c.panel_y, kit_surface->Width(), kit_surface->Height(), x, y);
-        Observe(HOST_INPUT_TOUCH, x, y, 0);
         return;
       }
       case SCRIPT_OP::LIFT:
-        if (HostTouchPanel().Touching()) Observe(HOST_INPUT_LIFT, 0, 0, 0);
         HostTouchPanel().Lift();
         return;
       case SCRIPT_OP::KEY:
@@ -448,7 +445,7 @@ void SCRIPT_RUNNER::FeedKey(uint16_t key, uint16_t shift) {
   shift_held = shift != 0;
   // The buffer is empty after the loop settled unless nothing reads it (no keyboard device);
   // then the key has nowhere to go anyway.
-  if (KeyBufferPut(key)) Observe(HOST_INPUT_KEY, 0, 0, key);
+  KeyBufferPut(key);
 }
 
 void SCRIPT_RUNNER::AdvanceClock(bool may_skip) {
@@ -528,17 +525,6 @@ void SCRIPT_RUNNER::Fail(int32_t line, const std::string& message) {
 void SCRIPT_RUNNER::PostQuit() {
   // EV_QUIT does nothing but set the flag; with the queue full the flag is set at once.
   if (the_kernel && !the_kernel->Post(EV_QUIT, 0)) the_kernel->quit = 1;
-}
-
-void SCRIPT_RUNNER::Observe(int16_t kind, int16_t x, int16_t y, uint16_t key) {
-  if (!host_input_hook) return;
-  HOST_INPUT input;
-  input.kind = kind;
-  input.x = x;
-  input.y = y;
-  input.key = key;
-  input.ticks = HostTicks();
-  host_input_hook(input);
 }
 
 // The last input may end the program: after it, waits only let time pass, and a lift only ends

@@ -120,7 +120,6 @@ class SCRIPT_RUNNER {
   void Check(int32_t line);
   void Fail(int32_t line, const std::string& message);
   void PostQuit();
-  void Observe(int16_t kind, int16_t x, int16_t y, uint16_t key);
 
   std::vector<SCRIPT_COMMAND> commands;
   std::string shot_file, dump_file;

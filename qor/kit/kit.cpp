@@ -685,8 +685,18 @@ void KitPresent() {
   if (kit_host) kit_host->Present();
 }
 
+namespace {
+int64_t waited_ms = 0;
+}  // namespace
+
 void KitWait(int ms) {
-  if (kit_host && ms > 0) kit_host->Wait(ms);
+  if (!kit_host || ms <= 0) return;
+  waited_ms += ms;
+  kit_host->Wait(ms);
+}
+
+int64_t KitWaitedMs() {
+  return waited_ms;
 }
 
 // ---- State -----------------------------------------------------------------------------------

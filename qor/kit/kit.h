@@ -81,6 +81,9 @@ void KitAspect(int16_t& x, int16_t& y);
 void KitPresent();
 // Lets `ms` milliseconds pass through the backend (which presents first); nothing without one.
 void KitWait(int ms);
+// The milliseconds all KitWait calls with a backend have let pass so far: time the program spends
+// by itself (an animation), which a replay spends again by itself.
+int64_t KitWaitedMs();
 
 // ---- State -----------------------------------------------------------------------------------
 

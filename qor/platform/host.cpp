@@ -14,6 +14,17 @@ HOST_PUMP_HOOK host_pump_hook = nullptr;
 HOST_INPUT_HOOK host_input_hook = nullptr;
 HOST_QUIT_HOOK host_quit_hook = nullptr;
 
+void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key) {
+  if (!host_input_hook) return;
+  HOST_INPUT input;
+  input.kind = kind;
+  input.x = x;
+  input.y = y;
+  input.key = key;
+  input.ticks = HostTicks();
+  host_input_hook(input);
+}
+
 void HostPump() {
   if (HostTakeStopRequest() && host_quit_hook) host_quit_hook();
   if (host_pump_hook) host_pump_hook();

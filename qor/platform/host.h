@@ -55,10 +55,11 @@ using HOST_PUMP_HOOK = void (*)();
 extern HOST_PUMP_HOOK host_pump_hook;
 void HostPump();
 
-// Host input as the backend takes it in, for an observer such as a script recorder. The backend
-// calls the hook once for every finger (or touch-mode mouse) press or move, every lift and every
-// key word it puts into the key buffer, after acting on it. `ticks` is HostTicks() at that
-// moment, so the observer can tell how much time passed between two inputs.
+// Input as the program's loop takes it, for an observer such as a script recorder: the touch
+// driver calls the hook when it hands the touch device a press, a move to another position or a
+// lift (not a hold where the finger rests, nor motion between two polls that the loop never
+// saw), and the key buffer when the keyboard device takes a key word. `ticks` is HostTicks() at
+// that moment.
 constexpr int16_t HOST_INPUT_TOUCH = 1;  // x, y: finger down or moved, screen pixels
 constexpr int16_t HOST_INPUT_LIFT = 2;   // x, y: where the finger left the screen
 constexpr int16_t HOST_INPUT_KEY = 3;    // key: the key word
@@ -71,6 +72,8 @@ struct HOST_INPUT {
 };
 using HOST_INPUT_HOOK = void (*)(const HOST_INPUT& input);
 extern HOST_INPUT_HOOK host_input_hook;
+// Calls the hook, when one is installed, with HostTicks().
+void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key);
 
 // The backend calls this when the user asks the program to end (the window was closed). The
 // kernel installs it while it lives; without one the request is dropped.

@@ -1,5 +1,7 @@
 #include "qor/platform/key_buffer.h"
 
+#include "qor/platform/host.h"
+
 namespace qor {
 
 namespace {
@@ -132,6 +134,7 @@ uint16_t KeyBufferGet() {
   const uint16_t key = ring[head];
   head = static_cast<int16_t>((head + 1) % KEY_BUFFER_SIZE);
   --count;
+  NoteHostInput(HOST_INPUT_KEY, 0, 0, key);
   return key;
 }
 

@@ -38,17 +38,6 @@ int16_t Clamp16(float v, int16_t limit) {
   return static_cast<int16_t>(std::clamp(std::floor(v), 0.0f, static_cast<float>(limit - 1)));
 }
 
-void Notify(int16_t kind, int16_t x, int16_t y, uint16_t key) {
-  if (!host_input_hook) return;
-  HOST_INPUT input;
-  input.kind = kind;
-  input.x = x;
-  input.y = y;
-  input.key = key;
-  input.ticks = HostTicks();
-  host_input_hook(input);
-}
-
 uint16_t ShiftStateOf(uint16_t mod, uint16_t previous) {
   uint16_t state = previous & SHIFT_INSERT;  // Insert is a toggle the keys keep, not a modifier
   if (mod & KMOD_RSHIFT) state |= SHIFT_RIGHT;
@@ -485,12 +474,10 @@ void SDL_BACKEND::ToSurface(float wx, float wy, int16_t& x, int16_t& y) const {
 
 void SDL_BACKEND::TouchAt(int16_t x, int16_t y) {
   HostTouchPanel().Touch(x, y);
-  Notify(HOST_INPUT_TOUCH, x, y, 0);
 }
 
 void SDL_BACKEND::LiftAt(int16_t x, int16_t y) {
   HostTouchPanel().Lift();
-  Notify(HOST_INPUT_LIFT, x, y, 0);
 }
 
 void SDL_BACKEND::Key(const SDL_Event& event) {
@@ -503,7 +490,7 @@ void SDL_BACKEND::Key(const SDL_Event& event) {
   const uint16_t word = scan ? KeyWordForScan(scan, extended, state) : 0;
   if (!word) return;
   if (word == KEY_INSERT && !event.key.repeat) KeySetShiftState(state ^ SHIFT_INSERT);
-  if (KeyBufferPut(word)) Notify(HOST_INPUT_KEY, 0, 0, word);
+  KeyBufferPut(word);
 }
 
 void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
@@ -578,7 +565,6 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
         LiftAt(x, y);
       } else {
         HostPanelTouch(event.tfinger.x, event.tfinger.y, surface->Width(), surface->Height(), x, y);
-        Notify(HOST_INPUT_TOUCH, x, y, 0);
       }
       break;
     case SDL_KEYDOWN:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "qor/platform/calibration.h"
+#include "qor/platform/host.h"
 #include "qor/platform/rotation.h"
 
 namespace qor {
@@ -42,7 +43,7 @@ void TOUCH_PANEL::Call(TOUCH_REGS& regs) {
       }
       break;
     case FN_POLL: {
-      READING r{x, y, touching};
+      READING r{x, y, touching, false};
       if (pending_count > 0) {
         r = pending[pending_head];
         pending_head = static_cast<int16_t>((pending_head + 1) % PENDING_SIZE);
@@ -55,6 +56,7 @@ void TOUCH_PANEL::Call(TOUCH_REGS& regs) {
       regs.bx = static_cast<uint16_t>(r.x);
       regs.cx = static_cast<uint16_t>(r.y);
       regs.dx = r.touched ? 0 : 1;
+      NoteReading(r);
       break;
     }
     case FN_END:
@@ -67,10 +69,19 @@ void TOUCH_PANEL::Call(TOUCH_REGS& regs) {
   }
 }
 
+// What the poll hands over, less the holds: a press, a move to another position, a lift.
+void TOUCH_PANEL::NoteReading(const READING& r) {
+  const bool moved = r.x != handed.x || r.y != handed.y;
+  if (r.touched && (!handed.touched || moved)) NoteHostInput(HOST_INPUT_TOUCH, r.x, r.y, 0);
+  if (!r.touched && handed.touched) NoteHostInput(HOST_INPUT_LIFT, r.x, r.y, 0);
+  handed = r;
+}
+
 void TOUCH_PANEL::Push(const READING& reading) {
   if (pending_count > 0) {
+    // A move replaces a move not read yet; the press keeps the place the finger went down.
     READING& newest = pending[(pending_head + pending_count - 1) % PENDING_SIZE];
-    if (newest.touched && reading.touched) {
+    if (newest.touched && !newest.press && reading.touched && !reading.press) {
       newest = reading;
       return;
     }
@@ -87,14 +98,15 @@ void TOUCH_PANEL::Push(const READING& reading) {
 void TOUCH_PANEL::Touch(int16_t to_x, int16_t to_y) {
   x = std::clamp(to_x, range[0], range[1]);
   y = std::clamp(to_y, range[2], range[3]);
+  const bool press = !touching;
   touching = true;
-  Push({x, y, true});
+  Push({x, y, true, press});
 }
 
 void TOUCH_PANEL::Lift() {
   if (!touching) return;
   touching = false;
-  Push({x, y, false});
+  Push({x, y, false, false});
 }
 
 void TOUCH_PANEL::Reset() {

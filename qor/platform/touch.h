@@ -26,7 +26,9 @@ class TOUCH_SOURCE {
 // Function 8 answers AX = 1 with BX = x, CX = y, DX = 0 on every poll while the finger is down,
 // AX = 1 with DX = 1 (not touched) at the last position once on the first poll after a lift,
 // and AX = 0 otherwise, so an untouched screen reports nothing. A press and a lift that both
-// come between two polls are reported one after the other, so a quick tap is never lost.
+// come between two polls are reported one after the other, so a quick tap is never lost; a
+// press that slides on before a poll is reported where it went down, then where it got to. What a
+// poll hands over is passed to the host input hook (host.h), holds left out.
 class TOUCH_PANEL : public TOUCH_SOURCE {
  public:
   void Call(TOUCH_REGS& regs) override;
@@ -42,18 +44,21 @@ class TOUCH_PANEL : public TOUCH_SOURCE {
   struct READING {
     int16_t x, y;
     bool touched;
+    bool press;  // the finger went down here
   };
   static constexpr int16_t PENDING_SIZE = 16;
 
   void Push(const READING& reading);
+  void NoteReading(const READING& reading);
 
   int16_t range[4] = {0, 639, 0, 479};  // left, right - 1, top, bottom - 1
   int16_t x = 0, y = 0;
   bool touching = false;
-  // Presses and lifts the driver has not reported yet, oldest first; moves while the finger
-  // stays down only update the newest press.
+  // Presses, moves and lifts the driver has not reported yet, oldest first; a move replaces a
+  // move not reported yet, so the queue holds the press, the latest place and the lift.
   READING pending[PENDING_SIZE] = {};
   int16_t pending_head = 0, pending_count = 0;
+  READING handed = {0, 0, false, false};  // the last reading the poll handed over
 };
 
 // The touch vector the host's own panel answers on, and that panel: SDL2 finger events, the

@@ -138,3 +138,36 @@ inline PROGRAM_RUN RunProgram(const std::string& arguments, const std::string& e
   fs::remove(code);
   return run;
 }
+
+// The source tree: QOR_SOURCE_DIR, else the working directory.
+inline fs::path SourceRoot() {
+  const char* dir = std::getenv("QOR_SOURCE_DIR");
+  return dir ? fs::path(dir) : fs::current_path();
+}
+
+// A scenario script from tests/<folder>/scripts with its dump and shot files moved into
+// `scratch`; with `steps` above 0, only its first so many steps.
+inline std::string StageScript(const char* folder, const char* script, const SCRATCH& scratch,
+                               int steps = 0) {
+  const std::string source = ReadText(SourceRoot() / "tests" / folder / "scripts" / script);
+  std::istringstream in(source);
+  std::ostringstream staged;
+  std::string line;
+  int seen = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("dump ", 0) == 0 || line.rfind("shot ", 0) == 0)
+      line = line.substr(0, 5) + (scratch / line.substr(5)).string();
+    else if (!line.empty() && line[0] != '#' && ++seen > steps && steps > 0)
+      break;
+    staged << line << '\n';
+  }
+  return staged.str();
+}
+
+// The "-time=... -date=..." a recording's heading names for its replay.
+inline std::string ReplayClock(const std::string& recording) {
+  const size_t t = recording.find("-time="), d = recording.find("-date=");
+  if (t == std::string::npos || d == std::string::npos) return "";
+  return recording.substr(t, recording.find(' ', t) - t) + " " +
+         recording.substr(d, recording.find_first_of(" \n", d) - d);
+}

@@ -1,5 +1,6 @@
 // A live run in the SDL2 window, driven through a virtual X server with the mouse as the finger
-// (MOUSE=ELO), records its input; the recording replayed headless reaches the same final screen.
+// (MOUSE=ELO), records its input; the recording replayed headless reaches the same window stack,
+// and recording the replay gives the same script.
 
 #include <regex>
 
@@ -21,9 +22,11 @@ TEST(LiveRecord, ReplaysToTheSameScreen) {
   const char* build = std::getenv("QOR_BUILD_DIR");
   const std::string dir = build ? build : ".";
   const fs::path record = scratch / "recorded.txt";
-  // Open the Text window with a tap, drag a finger across the desktop, type, then Esc. Under the
-  // leak checker the window's system libraries (D-Bus) report their own leftovers at exit, so
-  // the live run is not leak-checked; the headless replay below is.
+  // Drag the main window by its title bar in one quick slide (motion the loop may not see on the
+  // way), open the Text window with a tap where the moved window has its button, drag a finger
+  // across the desktop, type, then Esc. Under the leak checker the window's system libraries
+  // (D-Bus) report their own leftovers at exit, so the live run is not leak-checked; the headless
+  // replay below is.
   const std::string live_run = "./qordemo -sdl -scale=1 -record='" + record.string() + "' -dump='" +
                                (scratch / "live.txt").string() + "' MOUSE=ELO";
   const std::vector<std::string> lines = {
@@ -36,7 +39,9 @@ TEST(LiveRecord, ReplaysToTheSameScreen) {
       "[ -n \"$w\" ] || { kill $pid; exit 1; }",
       "sleep 0.5",
       "eval $(xdotool getwindowgeometry --shell $w)",
-      "xdotool mousemove $((X+320)) $((Y+196)) click 1; sleep 0.5",
+      "xdotool mousemove $((X+300)) $((Y+45)) mousedown 1 mousemove $((X+420)) $((Y+60)) "
+      "mousemove $((X+400)) $((Y+90)) mouseup 1; sleep 0.5",
+      "xdotool mousemove $((X+420)) $((Y+230)) click 1; sleep 0.5",
       "xdotool mousemove $((X+100)) $((Y+450)) mousedown 1; sleep 0.2",
       "xdotool mousemove $((X+110)) $((Y+455)); sleep 0.2; xdotool mouseup 1",
       "sleep 0.3; xdotool key a b c; sleep 0.3; xdotool key Escape",
@@ -50,16 +55,20 @@ TEST(LiveRecord, ReplaysToTheSameScreen) {
   ASSERT_EQ(std::system(command.c_str()), 0);
 
   const std::string recorded = ReadText(record);
-  ASSERT_NE(recorded.find("touch 320 196"), std::string::npos) << recorded;
+  ASSERT_NE(recorded.find("touch 420 230"), std::string::npos) << recorded;
   ASSERT_NE(recorded.find("key Esc"), std::string::npos) << recorded;
   std::smatch when;
   ASSERT_TRUE(std::regex_search(recorded, when, std::regex("-time=\\S+ -date=\\S+"))) << recorded;
 
-  const auto replay =
-      RunProgram("-headless MOUSE=ELO " + when.str() + " -script='" + record.string() +
-                 "' -dump='" + (scratch / "replay.txt").string() + "'");
+  // The replay, recorded again, ends alike and records the same script.
+  const fs::path again = scratch / "again.txt";
+  const auto replay = RunProgram("-headless MOUSE=ELO " + when.str() + " -script='" +
+                                 record.string() + "' -dump='" + (scratch / "replay.txt").string() +
+                                 "' -record='" + again.string() + "'");
   ASSERT_EQ(replay.status, 0) << replay.err;
   const std::string live = ReadText(scratch / "live.txt");
   EXPECT_NE(live.find("\"Text Objects\""), std::string::npos) << live;
-  EXPECT_EQ(ReadText(scratch / "replay.txt"), live);
+  EXPECT_NE(live.find("MAIN_WINDOW 300,65,540,480"), std::string::npos) << live;
+  EXPECT_EQ(ReadText(scratch / "replay.txt"), live) << recorded;
+  EXPECT_EQ(ReadText(again), recorded);
 }

@@ -23,16 +23,12 @@ struct RUN_CASE {
   int steps = 0;  // the script's first so many steps only; 0 for all of it
 };
 
-fs::path SourceRoot() {
-  const char* dir = std::getenv("QOR_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
 // clang-format off
 const char* const DEMO_SCRIPTS[] = {"windows.script", "buttons.script", "desktop.script",
                                     "text.script", "clocks.script", "list.script",
                                     "input.script", "pick.script", "drag.script"};
-const char* const POS_SCRIPTS[] = {"sale.script", "tender.script", "esc.script"};
+const char* const POS_SCRIPTS[] = {"sale.script", "tender.script", "esc.script",
+                                   "ticket.script"};
 const char* const SIZES[] = {"64x480", "640x480", "1024x768", "200x64"};
 // clang-format on
 
@@ -59,22 +55,11 @@ class RepaintCheck : public ::testing::TestWithParam<RUN_CASE> {};
 TEST_P(RepaintCheck, EveryStepLeavesWhatAFullRepaintDraws) {
   const RUN_CASE& c = GetParam();
   SCRATCH scratch;
-  const std::string source = ReadText(SourceRoot() / "tests" / c.folder / "scripts" / c.script);
-  ASSERT_FALSE(source.empty()) << c.script;
   // Dumps and shots go to the scratch directory.
-  std::istringstream in(source);
-  std::ostringstream staged;
-  std::string line;
-  int steps = 0;
-  while (std::getline(in, line)) {
-    if (line.rfind("dump ", 0) == 0 || line.rfind("shot ", 0) == 0)
-      line = line.substr(0, 5) + (scratch / line.substr(5)).string();
-    else if (!line.empty() && line[0] != '#' && ++steps > c.steps && c.steps > 0)
-      break;
-    staged << line << '\n';
-  }
+  const std::string staged = StageScript(c.folder, c.script, scratch, c.steps);
+  ASSERT_FALSE(staged.empty()) << c.script;
   const fs::path file = scratch / c.script;
-  WriteFile(file, staged.str());
+  WriteFile(file, staged);
   // The run's output goes to files of this test's own: tests run side by side.
   const std::string command =
       "cd '" + BuildDir().string() + "' && ./qordemo -headless -check -size=" + c.size +
@@ -98,7 +83,6 @@ TEST_P(RepaintCheck, EveryStepLeavesWhatAFullRepaintDraws) {
     ADD_FAILURE() << c.script << " at " << c.size << ": " << said;
   }
   EXPECT_EQ(run.status, ended ? 2 : 0) << c.script << " at " << c.size << "\n" << run.err;
-  RecordProperty("steps", steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, RepaintCheck, ::testing::ValuesIn(Cases()), CaseName);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "qor/platform/host.h"
+
 using namespace qor;
 
 namespace {
@@ -50,10 +54,12 @@ TEST(TouchPanel, ReportsWhileDownOnceAfterTheLiftAndNothingUntouched) {
 TEST(TouchPanel, TapsBetweenPollsAreReportedInOrder) {
   TOUCH_PANEL panel;
   panel.Touch(10, 20);
-  panel.Touch(12, 22);  // moves while down fold into one press
+  panel.Touch(11, 21);
+  panel.Touch(12, 22);  // the press stays where it was; the moves fold into the latest
   panel.Lift();
   panel.Touch(300, 400);
   panel.Lift();
+  EXPECT_EQ(Poll(panel), (Reading{1, 10, 20, 0}));
   EXPECT_EQ(Poll(panel), (Reading{1, 12, 22, 0}));
   EXPECT_EQ(Poll(panel), (Reading{1, 12, 22, 1}));
   EXPECT_EQ(Poll(panel), (Reading{1, 300, 400, 0}));
@@ -67,6 +73,36 @@ TEST(TouchPanel, TapsBetweenPollsAreReportedInOrder) {
   end.ax = 2;
   panel.Call(end);
   EXPECT_EQ(Poll(panel), (Reading{0, 0, 0, 0}));
+}
+
+// The input hook sees what the polls hand over: the press, each move to another position, the
+// lift; not the holds, and not motion that came and went between two polls.
+TEST(TouchPanel, TheInputHookSeesWhatThePollsHandOver) {
+  static std::vector<HOST_INPUT> seen;
+  seen.clear();
+  host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
+  TOUCH_PANEL panel;
+  panel.Touch(10, 20);
+  EXPECT_TRUE(seen.empty());  // nothing is seen before a poll takes it
+  Poll(panel);
+  Poll(panel);  // a hold
+  panel.Touch(50, 60);
+  panel.Touch(70, 80);  // only this one reaches the next poll
+  Poll(panel);
+  panel.Touch(70, 80);
+  Poll(panel);  // the same place again: a hold
+  panel.Lift();
+  Poll(panel);
+  Poll(panel);
+  host_input_hook = nullptr;
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].kind, HOST_INPUT_TOUCH);
+  EXPECT_EQ(seen[0].x, 10);
+  EXPECT_EQ(seen[0].y, 20);
+  EXPECT_EQ(seen[1].kind, HOST_INPUT_TOUCH);
+  EXPECT_EQ(seen[1].x, 70);
+  EXPECT_EQ(seen[1].y, 80);
+  EXPECT_EQ(seen[2].kind, HOST_INPUT_LIFT);
 }
 
 TEST(TouchPanel, ClampsToTheScreenRange) {
