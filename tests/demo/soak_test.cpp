@@ -11,8 +11,9 @@
 // buttons and its title bar (a drag would move Exit) are never touched, and Esc, which ends the
 // program, is never typed.
 //
-// After every drag the script asks for the repaint check: the screen must be what a full repaint
-// of the window stack draws (a difference is reported on standard error).
+// Drags move the finger past the screen's edges and back. After every drag the script asks for the
+// repaint check: the screen must be what a full repaint of the window stack draws (a difference
+// is reported on standard error).
 //
 // The full soak of 100000 actions runs in ten program runs of 10000, about 2 s in the normal
 // build and 15 s under the sanitizers. QOR_SOAK_ACTIONS sets another length, QOR_SOAK_SEED
@@ -69,7 +70,9 @@ constexpr int MAX_WINDOWS = 12;      // the desktop, the main window and ten mor
 constexpr int MODEL_SAMPLE_CAP = 6;  // the generator opens no more while it counts this many
 constexpr int SAVER_WAIT = 1200;     // ticks: past the screen saver's minute of idleness
 constexpr int RUN_TIMEOUT_SECONDS = 1200;
-constexpr long GROWTH_KB = 1024;  // what a run may grow by from its first tenth to its end
+constexpr long GROWTH_KB = 1024;
+constexpr int REPLAY_ACTIONS =
+    400;  // in each recorded session  // what a run may grow by from its first tenth to its end
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -421,12 +424,15 @@ class SOAK_GENERATOR {
   // A finger at x, y: pressed when it was up, moved when it was down. Either is a press for
   // whatever lies under it that was not already pressed. Touches and lifts on a list are kept
   // apart in time unless `double_press`.
-  void Touch(int x, int y, bool double_press = false) {
+  // A point off the screen reaches the program at the nearest edge, as the touch panel clamps it.
+  void Touch(int raw_x, int raw_y, bool double_press = false) {
+    const int x = std::clamp(raw_x, 0, SCREEN_WIDTH - 1),
+              y = std::clamp(raw_y, 0, SCREEN_HEIGHT - 1);
     if (OnList(x, y)) {
       if (!double_press && ticks - last_list_touch < DOUBLE_PRESS_TICKS) Wait(DOUBLE_PRESS_TICKS);
       last_list_touch = ticks;
     }
-    Line("touch " + std::to_string(x) + " " + std::to_string(y));
+    Line("touch " + std::to_string(raw_x) + " " + std::to_string(raw_y));
     // A finger that stays where it is only holds: nothing is pressed again.
     if (down && x == finger_x && y == finger_y) return;
     const bool press = !down;
@@ -671,16 +677,24 @@ class SOAK_GENERATOR {
     Touch(x, y);
     const int moves = Between(1, 4);
     for (int m = 0; m < moves; ++m) {
+      if (Chance(25)) {
+        // Past an edge of the screen, and back in with the next move (or the lift).
+        const int side = Below(4);
+        const int nx = side == 0   ? -Between(1, 200)
+                       : side == 1 ? SCREEN_WIDTH + Between(0, 200)
+                                   : finger_x + Between(-60, 60);
+        const int ny = side == 2   ? -Between(1, 200)
+                       : side == 3 ? SCREEN_HEIGHT + Between(0, 200)
+                                   : finger_y + Between(-60, 60);
+        Touch(nx, ny);
+        continue;
+      }
       const auto [nx, ny] = Near(finger_x, finger_y, 120);
       Touch(nx, ny);
     }
     Lift();
-    // The moved window and everything it uncovered must be what a repaint draws. Not while the
-    // Buttons sample is open: its triangle buttons move their captions past their own rectangles,
-    // and a repaint of a neighbouring area does not draw them again (a known fault, open).
-    bool triangles = false;
-    for (const WINDOW_MODEL& m : stack) triangles = triangles || m.kind == BUTTONS;
-    if (!triangles) Line("check", false);
+    // The moved window and everything it uncovered must be what a repaint draws.
+    Line("check", false);
   }
   // Loose lines anywhere: touches, moves, lifts and keys in no particular order.
   void Wild() {
@@ -770,11 +784,18 @@ struct RUN {
   double seconds = 0;
 };
 
-// Runs qordemo headless on a script from `home`, standard output discarded, standard error kept.
-RUN RunProgram(const fs::path& home, const fs::path& script, const fs::path& err_file) {
+// Runs qordemo headless on a script from `home`, standard output discarded, standard error kept;
+// `extra` switches go before MOUSE=ELO.
+RUN RunProgram(const fs::path& home, const fs::path& script, const fs::path& err_file,
+               const std::vector<std::string>& extra = {}) {
   RUN run;
   const std::string program = (BuildDir() / "qordemo").string();
-  const std::string script_switch = "-script=" + script.string();
+  std::vector<std::string> args = {program, "-headless", "-script=" + script.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back("MOUSE=ELO");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -782,8 +803,7 @@ RUN RunProgram(const fs::path& home, const fs::path& script, const fs::path& err
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (null < 0 || err < 0 || dup2(null, 1) < 0 || dup2(err, 2) < 0 || chdir(home.c_str()) != 0)
       _exit(126);
-    execl(program.c_str(), program.c_str(), "-headless", script_switch.c_str(), "MOUSE=ELO",
-          static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   if (pid < 0) return run;
@@ -940,6 +960,49 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
 
   // The input reached every sample window.
   for (KIND s : SAMPLES) EXPECT_TRUE(seen.count(Kinds()[s].cls)) << Kinds()[s].cls << " never open";
+}
+
+// Random sessions over every window, the point of sale left out, replay exactly: each run is
+// recorded, its recording replayed while recording again, and the replay must end in the same
+// window stack and the same screen, and record the same script.
+TEST_F(SoakTest, RecordedSessionsReplayExactly) {
+  const int sessions = EnvInt("QOR_REPLAY_SESSIONS", 6);
+  const uint32_t seed = uint32_t(EnvInt("QOR_SOAK_SEED", int(DEFAULT_SEED)));
+  SOAK_GENERATOR generator(seed + 1000);
+  for (int number = 0; number < sessions; ++number) {
+    const CHUNK chunk = generator.Chunk(REPLAY_ACTIONS, dir, number);
+    const std::string name = "session_" + std::to_string(number);
+    const fs::path script = dir / (name + ".script");
+    std::ofstream(script) << chunk.text;
+    struct END {
+      fs::path record, dump, shot;
+      RUN run;
+    } ends[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      END& e = ends[pass];
+      const std::string tag = name + "_" + std::to_string(pass);
+      e.record = dir / (tag + ".rec");
+      e.dump = dir / (tag + ".dump");
+      e.shot = dir / (tag + ".png");
+      const fs::path& input = pass == 0 ? script : ends[0].record;
+      // The recording names the time and date its replay starts from.
+      std::vector<std::string> extra = {"-record=" + e.record.string(), "-dump=" + e.dump.string(),
+                                        "-shot=" + e.shot.string()};
+      if (pass == 1) {
+        const std::string text = ReadText(ends[0].record);
+        const size_t t = text.find("-time="), d = text.find("-date=");
+        ASSERT_NE(t, std::string::npos) << text;
+        extra.push_back(text.substr(t, text.find(' ', t) - t));
+        extra.push_back(text.substr(d, text.find(' ', d) - d));
+      }
+      e.run = RunProgram(home, input, dir / (tag + ".err"), extra);
+      ASSERT_EQ(e.run.status, 0) << input << "\n" << e.run.err;
+    }
+    EXPECT_EQ(ReadText(ends[1].dump), ReadText(ends[0].dump)) << script;
+    EXPECT_TRUE(ReadText(ends[1].shot) == ReadText(ends[0].shot)) << script;
+    EXPECT_EQ(ReadText(ends[1].record), ReadText(ends[0].record)) << script;
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
