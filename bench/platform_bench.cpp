@@ -86,4 +86,47 @@ void BM_PresentTurnedFrameVsUpright(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentTurnedFrameVsUpright)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The whole present of a full frame in an SDL2 window (lock the texture, convert or turn every
+// pixel into it, copy it to the window, show it) on a panel turned by 90 degrees against the
+// upright panel, timed alternately in the same run. Needs a display server (xvfb-run will do);
+// skipped without one.
+void BM_PresentTurnedWindowVsUpright(benchmark::State& state) {
+  if (!SdlDisplayAvailable()) {
+    state.SkipWithError("no display server to open a window on");
+    return;
+  }
+  KIT_SURFACE upright(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
+  KIT_SURFACE turned(KIT_DEFAULT_HEIGHT, KIT_DEFAULT_WIDTH);  // the program's screen at 90
+  for (KIT_SURFACE* s : {&upright, &turned})
+    for (int16_t y = 0; y < s->Height(); ++y)
+      for (int16_t x = 0; x < s->Width(); ++x)
+        s->Row(y)[x] = static_cast<uint8_t>((x / 8 + y / 8) % 16);
+  SDL_BACKEND at0, at90;
+  SetHostRotation(0);
+  const bool opened = at0.Open(&upright, 1, false) == 0;
+  SetHostRotation(90);
+  const bool opened90 = opened && at90.Open(&turned, 1, false) == 0;
+  SetHostRotation(0);
+  if (!opened90) {
+    state.SkipWithError("the windows could not be opened");
+    return;
+  }
+  double upright_time = 0, turned_time = 0;
+  for (auto _ : state) {
+    upright.MarkAllDirty();
+    const auto t0 = Clock::now();
+    at0.Present();
+    const auto t1 = Clock::now();
+    turned.MarkAllDirty();
+    at90.Present();
+    const auto t2 = Clock::now();
+    upright_time += Seconds(t0, t1);
+    turned_time += Seconds(t1, t2);
+    state.SetIterationTime(Seconds(t1, t2));
+  }
+  state.counters["vs_upright"] = upright_time > 0 ? turned_time / upright_time : 0;
+  state.counters["target_max"] = 1.5;
+}
+BENCHMARK(BM_PresentTurnedWindowVsUpright)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
