@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "qor/kit/surface.h"
@@ -88,8 +89,31 @@ BENCHMARK(BM_PresentTurnedFrameVsUpright)->UseManualTime()->Unit(benchmark::kMic
 
 // The whole present of a full frame in an SDL2 window (lock the texture, convert or turn every
 // pixel into it, copy it to the window, show it) on a panel turned by 90 degrees against the
-// upright panel, timed alternately in the same run. Needs a display server (xvfb-run will do);
+// upright panel. One window is open at a time, so each iteration is a round of presents in an
+// upright window, then as many in a turned one. Needs a display server (xvfb-run will do);
 // skipped without one.
+constexpr int PRESENTS_PER_ROUND = 100;
+
+// Seconds for a round of full-frame presents in a window for `surface` on a panel at `rotation`;
+// negative when the window cannot be opened.
+double PresentRound(KIT_SURFACE& surface, int16_t rotation, std::string& error) {
+  SetHostRotation(rotation);
+  SDL_BACKEND backend;
+  const bool opened = backend.Open(&surface, 1, false) == 0;
+  SetHostRotation(0);
+  if (!opened) {
+    error = backend.Error();
+    return -1;
+  }
+  backend.Present();  // the first present makes the renderer's own buffers
+  const auto start = Clock::now();
+  for (int i = 0; i < PRESENTS_PER_ROUND; ++i) {
+    surface.MarkAllDirty();
+    backend.Present();
+  }
+  return Seconds(start, Clock::now());
+}
+
 void BM_PresentTurnedWindowVsUpright(benchmark::State& state) {
   if (!SdlDisplayAvailable()) {
     state.SkipWithError("no display server to open a window on");
@@ -101,32 +125,25 @@ void BM_PresentTurnedWindowVsUpright(benchmark::State& state) {
     for (int16_t y = 0; y < s->Height(); ++y)
       for (int16_t x = 0; x < s->Width(); ++x)
         s->Row(y)[x] = static_cast<uint8_t>((x / 8 + y / 8) % 16);
-  SDL_BACKEND at0, at90;
-  SetHostRotation(0);
-  const bool opened = at0.Open(&upright, 1, false) == 0;
-  SetHostRotation(90);
-  const bool opened90 = opened && at90.Open(&turned, 1, false) == 0;
-  SetHostRotation(0);
-  if (!opened90) {
-    state.SkipWithError("the windows could not be opened");
-    return;
-  }
   double upright_time = 0, turned_time = 0;
+  std::string error;
   for (auto _ : state) {
-    upright.MarkAllDirty();
-    const auto t0 = Clock::now();
-    at0.Present();
-    const auto t1 = Clock::now();
-    turned.MarkAllDirty();
-    at90.Present();
-    const auto t2 = Clock::now();
-    upright_time += Seconds(t0, t1);
-    turned_time += Seconds(t1, t2);
-    state.SetIterationTime(Seconds(t1, t2));
+    const double at0 = PresentRound(upright, 0, error);
+    const double at90 = PresentRound(turned, 90, error);
+    if (at0 < 0 || at90 < 0) {
+      state.SkipWithError(("the window could not be opened: " + error).c_str());
+      return;
+    }
+    upright_time += at0;
+    turned_time += at90;
+    state.SetIterationTime(at90 / PRESENTS_PER_ROUND);
   }
   state.counters["vs_upright"] = upright_time > 0 ? turned_time / upright_time : 0;
   state.counters["target_max"] = 1.5;
 }
-BENCHMARK(BM_PresentTurnedWindowVsUpright)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentTurnedWindowVsUpright)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
