@@ -171,3 +171,19 @@ inline std::string ReplayClock(const std::string& recording) {
   return recording.substr(t, recording.find(' ', t) - t) + " " +
          recording.substr(d, recording.find_first_of(" \n", d) - d);
 }
+
+// Where two texts first differ, for a failure message: "line N: 'a' against 'b'"; empty when
+// they are the same.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  std::istringstream in_a(a), in_b(b);
+  std::string line_a, line_b;
+  for (int line = 1;; ++line) {
+    const bool more_a = static_cast<bool>(std::getline(in_a, line_a));
+    const bool more_b = static_cast<bool>(std::getline(in_b, line_b));
+    if (!more_a) line_a = "(the end)";
+    if (!more_b) line_b = "(the end)";
+    if (line_a != line_b || (!more_a && !more_b))
+      return "line " + std::to_string(line) + ": '" + line_a + "' against '" + line_b + "'";
+  }
+}

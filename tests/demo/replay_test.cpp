@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint32_t POS_SESSIONS = 100;
+
 struct ENDING {
   PROGRAM_RUN run;
   std::string recording, dump, shot;
@@ -35,6 +37,8 @@ ENDING RecordRun(const SCRATCH& scratch, const std::string& name, const std::str
 }
 
 // Records `script`, replays the recording while recording it again, and compares the two ends.
+// A difference names the first step where the replay took in something else (the first line
+// where the two recordings differ), or else the first differing line of the dumps.
 void ExpectExactReplay(const SCRATCH& scratch, const std::string& name, const std::string& script) {
   const ENDING first = RecordRun(scratch, name + "_run", script);
   ASSERT_EQ(first.run.status, 0) << name << "\n" << first.run.err;
@@ -42,9 +46,11 @@ void ExpectExactReplay(const SCRATCH& scratch, const std::string& name, const st
   const ENDING replay =
       RecordRun(scratch, name + "_replay", first.recording, ReplayClock(first.recording));
   ASSERT_EQ(replay.run.status, 0) << name << "\n" << replay.run.err << first.recording;
-  EXPECT_EQ(replay.dump, first.dump) << name << "\n" << first.recording;
+  EXPECT_EQ(FirstDifference(first.recording, replay.recording), "")
+      << name << ": the replay took in something else\n"
+      << script;
+  EXPECT_EQ(FirstDifference(first.dump, replay.dump), "") << name << ": the window stacks differ";
   EXPECT_TRUE(replay.shot == first.shot) << name << ": the screens differ";
-  EXPECT_EQ(replay.recording, first.recording) << name;
 }
 
 struct SCRIPT_CASE {
@@ -127,10 +133,11 @@ std::string PointOfSaleSession(uint32_t seed, int actions) {
 
 TEST(SessionReplay, RandomPointOfSaleSessionsEndAlike) {
   SCRATCH scratch;
-  for (uint32_t seed = 1; seed <= 4; ++seed) {
-    ExpectExactReplay(scratch, "pos_" + std::to_string(seed), PointOfSaleSession(seed, 150));
+  for (uint32_t seed = 1; seed <= POS_SESSIONS; ++seed) {
+    ExpectExactReplay(scratch, "pos_" + std::to_string(seed), PointOfSaleSession(seed, 80));
     if (HasFailure()) return;
   }
+  RecordProperty("sessions", POS_SESSIONS);
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ constexpr int MAX_WINDOWS = 12;      // the desktop, the main window and ten mor
 constexpr int MODEL_SAMPLE_CAP = 6;  // the generator opens no more while it counts this many
 constexpr int SAVER_WAIT = 1200;     // ticks: past the screen saver's minute of idleness
 constexpr int RUN_TIMEOUT_SECONDS = 1200;
-constexpr long GROWTH_KB = 1024;
-constexpr int REPLAY_ACTIONS =
-    400;  // in each recorded session  // what a run may grow by from its first tenth to its end
+constexpr long GROWTH_KB = 1024;      // what a run may grow by from its first tenth to its end
+constexpr int REPLAY_SESSIONS = 200;  // recorded and replayed
+constexpr int REPLAY_ACTIONS = 120;   // in each of them
 
 int EnvInt(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -963,10 +963,11 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
 }
 
 // Random sessions over every window, the point of sale left out, replay exactly: each run is
-// recorded, its recording replayed while recording again, and the replay must end in the same
-// window stack and the same screen, and record the same script.
+// recorded, its recording replayed while recording again, and the replay must record the same
+// script (a difference names the first step where it took in something else) and end in the same
+// window stack and the same screen.
 TEST_F(SoakTest, RecordedSessionsReplayExactly) {
-  const int sessions = EnvInt("QOR_REPLAY_SESSIONS", 6);
+  const int sessions = EnvInt("QOR_REPLAY_SESSIONS", REPLAY_SESSIONS);
   const uint32_t seed = uint32_t(EnvInt("QOR_SOAK_SEED", int(DEFAULT_SEED)));
   SOAK_GENERATOR generator(seed + 1000);
   for (int number = 0; number < sessions; ++number) {
@@ -985,24 +986,28 @@ TEST_F(SoakTest, RecordedSessionsReplayExactly) {
       e.dump = dir / (tag + ".dump");
       e.shot = dir / (tag + ".png");
       const fs::path& input = pass == 0 ? script : ends[0].record;
-      // The recording names the time and date its replay starts from.
       std::vector<std::string> extra = {"-record=" + e.record.string(), "-dump=" + e.dump.string(),
                                         "-shot=" + e.shot.string()};
       if (pass == 1) {
-        const std::string text = ReadText(ends[0].record);
-        const size_t t = text.find("-time="), d = text.find("-date=");
-        ASSERT_NE(t, std::string::npos) << text;
-        extra.push_back(text.substr(t, text.find(' ', t) - t));
-        extra.push_back(text.substr(d, text.find(' ', d) - d));
+        // The recording names the time and date its replay starts from.
+        const std::string clock = ReplayClock(ReadText(ends[0].record));
+        ASSERT_FALSE(clock.empty()) << ends[0].record;
+        extra.push_back(clock.substr(0, clock.find(' ')));
+        extra.push_back(clock.substr(clock.find(' ') + 1));
       }
       e.run = RunProgram(home, input, dir / (tag + ".err"), extra);
       ASSERT_EQ(e.run.status, 0) << input << "\n" << e.run.err;
     }
-    EXPECT_EQ(ReadText(ends[1].dump), ReadText(ends[0].dump)) << script;
-    EXPECT_TRUE(ReadText(ends[1].shot) == ReadText(ends[0].shot)) << script;
-    EXPECT_EQ(ReadText(ends[1].record), ReadText(ends[0].record)) << script;
+    EXPECT_EQ(FirstDifference(ReadText(ends[0].record), ReadText(ends[1].record)), "")
+        << script << ": the replay took in something else";
+    EXPECT_EQ(FirstDifference(ReadText(ends[0].dump), ReadText(ends[1].dump)), "")
+        << script << ": the window stacks differ";
+    EXPECT_TRUE(ReadText(ends[1].shot) == ReadText(ends[0].shot))
+        << script << ": the screens differ";
     if (HasFailure()) return;
+    for (const fs::path& file : chunk.dumps) fs::remove(file);
   }
+  RecordProperty("sessions", sessions);
 }
 
 }  // namespace
