@@ -323,3 +323,30 @@ TEST(Program, InputsThatCannotBeTaken) {
   }
   EXPECT_EQ(ReadText(scratch / "run.txt"), "key a\n");  // the script was not overwritten
 }
+
+// A kiosk: without a display server or a DRM device to draw on it says so and runs nothing; under
+// a display server it opens full screen with the touch screen as its pointer (no MOUSE=ELO), so
+// a scripted tap presses the button under it.
+TEST(Program, KioskNeedsASurfaceAndTakesTouches) {
+  if (fs::exists("/dev/dri")) GTEST_SKIP() << "this machine has a DRM device";
+  const auto alone = RunProgram("-kiosk", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=");
+  EXPECT_EQ(alone.status, 1) << alone.err;
+  EXPECT_EQ(alone.out, "METAGRAPHICS error: -3\n\n");
+  EXPECT_NE(alone.err.find("-kiosk: no display server (DISPLAY and WAYLAND_DISPLAY are not set) "
+                           "and no DRM device (/dev/dri/card*) to draw on the console"),
+            std::string::npos)
+      << alone.err;
+
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run";
+  SCRATCH scratch;
+  WriteFile(scratch / "tap.txt", "touch 320 121\nlift\n");  // the main window's Windows button
+  const std::string kiosk = "-kiosk -script='" + (scratch / "tap.txt").string() + "' -dump='" +
+                            (scratch / "end.txt").string() + "'";
+  // The window's system libraries report their own leftovers at exit under the leak checker.
+  const auto run = RunProgram(kiosk,
+                              "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                              "SDL_VIDEODRIVER= timeout 60 xvfb-run -a");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadText(scratch / "end.txt").find("\"Blank Window\""), std::string::npos)
+      << ReadText(scratch / "end.txt");
+}
