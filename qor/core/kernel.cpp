@@ -111,6 +111,11 @@ uint16_t KERNEL::EventsWaiting(uint16_t except_code) const {
   return other;
 }
 
+bool KERNEL::ReadyForInput() const {
+  if (EventsWaiting(EV_POINTER_HOLD) > 0) return false;
+  return finger_down || deferred_queue.Count() == 0;
+}
+
 int16_t KERNEL::Run(WINDOW* modal) {
   if (modal) {
     modal->flags |= WF_MODAL;

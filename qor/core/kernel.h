@@ -45,6 +45,12 @@ class KERNEL : public EVENT_OBJECT {
   // The events waiting in the event queue; with a code given, only those of another code (a
   // scripted run asks whether anything but holds is left).
   uint16_t EventsWaiting(uint16_t except_code = 0) const;
+  // Whether an input device may take in its next input (a touch, a move, a lift, a key) now:
+  // once the events the input before caused have been dealt with, holds of a resting finger
+  // aside, and, while no finger is down, the deferred queue too (with a finger down it waits
+  // for the lift). Input that comes sooner waits in the touch panel or the key buffer, so every
+  // input meets the screen its predecessor left, live as in a replay.
+  bool ReadyForInput() const;
   int16_t Run(WINDOW* modal = nullptr);
   int16_t Poll(int16_t dispatch);
 
@@ -75,6 +81,7 @@ class KERNEL : public EVENT_OBJECT {
   void CoveredParts(int16_t index, K_DLLIST<gRECT>& list);
 
   int16_t busy = 0;
+  int16_t finger_down = 0;  // a touch device reports a finger on the screen
   int32_t last_activity = 0;
   WINDOW_OBJECT* desktop = nullptr;
   int16_t dragging = 0;

@@ -54,6 +54,8 @@ ELODEV::~ELODEV() {
 }
 
 int16_t ELODEV::Poll() {
+  // The next reading waits in the driver until the loop has dealt with the last one.
+  if (the_kernel && !the_kernel->ReadyForInput()) return POLL_NOTHING;
   int16_t x = last_x, y = last_y;
   TOUCH_REGS regs;
   regs.ax = FN_READ;
@@ -93,7 +95,10 @@ int16_t ELODEV::Poll() {
   event.y = y;
   event.value = last_touching == 1 ? 1 : 0;
   event.aux = last_touching;
-  if (the_kernel) the_kernel->PostEvent(event);
+  if (the_kernel) {
+    the_kernel->finger_down = last_touching;
+    the_kernel->PostEvent(event);
+  }
   return POLL_ACTIVITY;
 }
 

@@ -11,8 +11,9 @@ KEYBOARD::KEYBOARD(uint16_t key) : EVENT_DEVICE(ID_KEYBOARD), exit_key(key) {
 }
 
 int16_t KEYBOARD::Poll() {
-  // One key per poll; keys typed faster wait in the buffer.
-  if (!KeyBufferReady()) return POLL_NOTHING;
+  // One key per poll, once the loop has dealt with the input before; keys typed faster wait in
+  // the buffer.
+  if (!KeyBufferReady() || (the_kernel && !the_kernel->ReadyForInput())) return POLL_NOTHING;
   const uint16_t key = KeyBufferGet();
   const auto ch = static_cast<uint8_t>(key & 0x00FF);
 

@@ -182,11 +182,28 @@ TEST_F(ElodevTest, IntervalZeroOrBelowReportsChangesAndDiagonalMoves) {
   EXPECT_EQ(seen[0].value, 1);
 }
 
-TEST_F(ElodevTest, FullQueueStillCountsAsActivity) {
+// A reading waits with the driver while the loop still has events to deal with (a full queue
+// among them), so nothing is lost; it is taken once they are dealt with. Holds do not count.
+TEST_F(ElodevTest, AReadingWaitsWhileTheLoopIsBusy) {
   auto* elo = new ELODEV(VECTOR, 2);
   kernel->AddDevice(elo);
   FillQueue();
   driver.next = {true, 1, 2, true};
+  EXPECT_EQ(elo->Poll(), POLL_NOTHING);
+  EXPECT_TRUE(driver.next.fresh);
+  EXPECT_EQ(elo->last_touching, 0);
+  while (kernel->EventsWaiting()) Pass();
   EXPECT_EQ(elo->Poll(), POLL_ACTIVITY);
   EXPECT_EQ(elo->last_touching, 1);
+  EXPECT_EQ(kernel->finger_down, 1);
+  // The press is queued; the next reading waits for it. A queue of holds does not hold it back.
+  driver.next = {true, 5, 6, true};
+  EXPECT_EQ(elo->Poll(), POLL_NOTHING);
+  Pass();
+  EXPECT_EQ(elo->Poll(), POLL_ACTIVITY);  // the move
+  Pass();
+  EXPECT_EQ(elo->Poll(), POLL_ACTIVITY);  // a hold
+  EXPECT_EQ(elo->Poll(), POLL_ACTIVITY);  // and another, queued behind it
+  EXPECT_EQ(kernel->EventsWaiting(), 2);
+  EXPECT_EQ(kernel->EventsWaiting(EV_POINTER_HOLD), 0);
 }

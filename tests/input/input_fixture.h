@@ -50,12 +50,12 @@ class InputTest : public ::testing::Test {
     kernel->Poll(1);
     return probe->seen;
   }
-  // Passes until the event queue is empty; every event the window received.
+  // Passes until the event queue and the key buffer are empty; every event the window received.
   std::vector<EVENT> Drain() {
     std::vector<EVENT> all;
     do {
       for (const EVENT& e : Pass()) all.push_back(e);
-    } while (kernel->EventsWaiting());
+    } while (kernel->EventsWaiting() || KeyBufferReady());
     return all;
   }
   // Fills the event queue to its capacity with events nobody takes.

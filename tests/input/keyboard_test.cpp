@@ -75,14 +75,19 @@ TEST_F(KeyboardTest, RunLoopEndsOnEsc) {
   EXPECT_EQ(probe->seen[1].value, static_cast<int16_t>(KEY_ESC));
 }
 
-TEST_F(KeyboardTest, FullQueueLosesTheKeyButNotTheExit) {
+// Keys wait in the buffer while the loop still has events to deal with (a full queue among them)
+// and are taken in order once it has: none is lost, and the exit key still ends the run.
+TEST_F(KeyboardTest, KeysWaitWhileTheLoopIsBusy) {
   auto* keyboard = new KEYBOARD(KEY_ESC);
   kernel->AddDevice(keyboard);
   FillQueue();
   KeyBufferPut(KeyWordForChar('a'));
   EXPECT_EQ(keyboard->Poll(), POLL_NOTHING);
-  EXPECT_EQ(KeyBufferCount(), 0);
+  EXPECT_EQ(KeyBufferCount(), 1);
   KeyBufferPut(KEY_ESC);
-  EXPECT_EQ(keyboard->Poll(), POLL_NOTHING);
+  const auto all = Drain();
   EXPECT_EQ(kernel->quit, 1);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].y, 'a');
+  EXPECT_EQ(all[1].value, static_cast<int16_t>(KEY_ESC));
 }
