@@ -41,10 +41,11 @@ __attribute__((target("ssse3"))) inline void ConvertSixteen(const PALETTE_SHUFFL
   const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
   const __m128i ra_low = _mm_unpacklo_epi8(r, a), ra_high = _mm_unpackhi_epi8(r, a);
   auto* to = reinterpret_cast<__m128i*>(out);
-  const __m128i pixels[4] = {_mm_unpacklo_epi16(bg_low, ra_low), _mm_unpackhi_epi16(bg_low, ra_low),
-                             _mm_unpacklo_epi16(bg_high, ra_high),
-                             _mm_unpackhi_epi16(bg_high, ra_high)};
-  for (int i = 0; i < 4; ++i) _mm_storeu_si128(to + i, pixels[i]);
+  // Stored one by one from registers: through an array the compiler goes by the stack.
+  _mm_storeu_si128(to, _mm_unpacklo_epi16(bg_low, ra_low));
+  _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(bg_low, ra_low));
+  _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(bg_high, ra_high));
+  _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(bg_high, ra_high));
 }
 
 inline bool HasSsse3() {
