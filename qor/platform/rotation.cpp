@@ -254,9 +254,13 @@ void TurnSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, int16_t rota
 #if defined(QOR_HAVE_SSSE3_PATH)
   if (HasSsse3()) {
     // Transposed and converted in registers: the indexes never go back to memory.
+    // Captured by value: the stores to the texture could otherwise alias what they reach
+    // through references, and everything would be loaded again after every store.
     const PALETTE_SHUFFLE shuffle = MakePaletteShuffle(table);
-    auto store = [&](int px, int py, __m128i indexes) __attribute__((target("ssse3"))) {
-      ConvertSixteen(shuffle, indexes, at(px, py));
+    const ptrdiff_t pitch = out_pitch;
+    auto store = [ shuffle, out, pitch, ox, oy ](int px, int py, __m128i indexes)
+        __attribute__((target("ssse3"))) {
+      ConvertSixteen(shuffle, indexes, out + (py - oy) * pitch + (px - ox));
     };
     TurnBlocks(surface, c.left, c.top, c.right, c.bottom, rotation, store, done_right, done_bottom);
   }
