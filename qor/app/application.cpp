@@ -114,6 +114,16 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
     return false;
   }
   kit_options.title = options.title ? options.title : "QOR";
+  // The program's own rotation, unless the command line names one.
+  if (!kit_options.rotation_set) {
+    if (!ValidRotation(options.rotation)) {
+      std::fprintf(stderr, "%s: the program's rotation %d is not 0, 90, 180 or 270\n",
+                   program_name.c_str(), static_cast<int>(options.rotation));
+      Abandon(EXIT_USAGE);
+      return false;
+    }
+    kit_options.rotation = options.rotation;
+  }
   // The file picker's drives: C: is the root unless a switch maps it elsewhere; a drive of a
   // switch shows only what lies inside its folder.
   for (const auto& drive : kit_options.drives) {

@@ -64,6 +64,9 @@ struct APPLICATION_OPTIONS {
   // Whether fingers pass the touch calibration of -calibration=FILE (else $QOR_CALIBRATION); a
   // calibration program measures the panel as it reads and turns this off.
   bool apply_calibration = true;
+  // The panel's rotation, degrees clockwise (0, 90, 180 or 270), for a program made for a panel
+  // mounted turned; -rotate= on the command line overrides it.
+  int16_t rotation = 0;
   // Called once the pointer, keyboard and timer devices are added and before the screen saver:
   // the app adds its own devices here, in the order it wants them polled.
   std::function<void(KERNEL& kernel)> add_devices = {};

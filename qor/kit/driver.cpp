@@ -194,6 +194,7 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
         !ValidRotation(degrees))
       return fail("the rotation must be 0, 90, 180 or 270 (degrees clockwise)");
     opts.rotation = degrees;
+    opts.rotation_set = true;
     return true;
   }
   if (flag("drive")) {

@@ -40,12 +40,13 @@ struct KIT_OPTIONS {
   bool fullscreen = false;                 // -fullscreen
   bool help = false;                       // -help: print KitSwitchHelp() and end
   std::string script, shot, dump, record;  // -script= -shot= -dump= -record= files
-  std::string panelshot;    // -panelshot=FILE: the picture as the turned panel shows it
-  std::string calibration;  // -calibration=FILE: the touch calibration
-  int16_t rotation = 0;     // -rotate=0|90|180|270: the panel shows the screen turned clockwise
-  bool kiosk = false;       // -kiosk: full screen, touch as pointer, KMS/DRM without a desktop
-  bool check = false;       // -check: the repaint check after every script step
-  bool time_set = false;    // -time=HH:MM:SS
+  std::string panelshot;      // -panelshot=FILE: the picture as the turned panel shows it
+  std::string calibration;    // -calibration=FILE: the touch calibration
+  int16_t rotation = 0;       // -rotate=0|90|180|270: the panel shows the screen turned clockwise
+  bool rotation_set = false;  // -rotate was given
+  bool kiosk = false;         // -kiosk: full screen, touch as pointer, KMS/DRM without a desktop
+  bool check = false;         // -check: the repaint check after every script step
+  bool time_set = false;      // -time=HH:MM:SS
   int16_t hour = KIT_DEFAULT_HOUR, minute = KIT_DEFAULT_MINUTE, second = KIT_DEFAULT_SECOND;
   bool date_set = false;  // -date=YYYY-MM-DD
   int16_t year = KIT_DEFAULT_YEAR, month = KIT_DEFAULT_MONTH, day = KIT_DEFAULT_DAY;

@@ -145,3 +145,36 @@ TEST(Application, AHeadlessRunWithAScriptEndsAndWritesItsDump) {
   EXPECT_EQ(dump.rfind("WINDOW 0,0,640,480", 0), 0u) << dump;
   EXPECT_NE(dump.find("\nWINDOW 10,10,200,100"), std::string::npos) << dump;
 }
+
+// A program made for a panel mounted turned says so in its options; -rotate= still decides.
+TEST(Application, TheProgramsRotationUnlessTheCommandLineNamesOne) {
+  struct Case {
+    int16_t rotation;
+    ARGS args;
+    int16_t width, height;  // 0: the program does not start
+  };
+  Case cases[] = {
+      {90, {"kiosk", "-headless"}, 480, 640},
+      {270, {"kiosk", "-headless", "-rotate=0"}, 640, 480},
+      {0, {"kiosk", "-headless", "-rotate=90"}, 480, 640},
+      {45, {"kiosk", "-headless"}, 0, 0},
+  };
+  for (Case& c : cases) {
+    APPLICATION_OPTIONS options;
+    options.rotation = c.rotation;
+    ::testing::internal::CaptureStderr();
+    APPLICATION app(c.args.argc(), c.args.argv(), options);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (c.width == 0) {
+      EXPECT_FALSE(app.Ready());
+      EXPECT_EQ(app.Status(), EXIT_USAGE);
+      EXPECT_NE(err.find("the program's rotation 45 is not 0, 90, 180 or 270"), std::string::npos)
+          << err;
+      continue;
+    }
+    ASSERT_TRUE(app.Ready()) << err;
+    EXPECT_EQ(app.Width(), c.width) << c.rotation;
+    EXPECT_EQ(app.Height(), c.height) << c.rotation;
+    EXPECT_EQ(app.Run(), 0);
+  }
+}
