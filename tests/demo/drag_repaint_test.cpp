@@ -181,6 +181,24 @@ TEST_F(DragRepaint, TrianglePressesLeaveNoTrace) {
   EXPECT_EQ(differing, 0);
 }
 
+// The triangles' captions reach past their buttons' rectangles: a repaint of a strip beside a
+// triangle, which meets only its caption, draws the caption again.
+TEST_F(DragRepaint, ARepaintBesideATriangleDrawsItsCaption) {
+  Start("640x480");
+  Tap(395, 121);  // Buttons
+  ASSERT_EQ(Kernel().windows.Count(), 3);
+  for (const gRECT triangle : {gRECT{425, 124, 470, 179}, gRECT{425, 184, 470, 239}}) {
+    for (const gRECT strip : {gRECT{405, triangle.top, triangle.left, triangle.bottom},
+                              gRECT{triangle.right, triangle.top, 490, triangle.bottom}}) {
+      for (int y = strip.top; y < strip.bottom; ++y)
+        for (int x = strip.left; x < strip.right; ++x) kit_surface->Row(int16_t(y))[x] ^= 5;
+      Kernel().RedrawArea(&strip, nullptr, 1, DEPTH_ALL);
+      ExpectRepaintMatches("a strip from " + std::to_string(strip.left) + "," +
+                           std::to_string(strip.top));
+    }
+  }
+}
+
 // The drag outline is held over the digital clock while it ticks, then the finger goes back to
 // where it started and lifts: the clock shows no trace of the outline.
 TEST_F(DragRepaint, AnOutlineHeldOverATickingClock) {
