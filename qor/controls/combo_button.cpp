@@ -1,6 +1,5 @@
 #include "qor/controls/combo_button.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -184,10 +183,9 @@ gRECT COMBO_BUTTON::DrawnArea() const {
   gRECT area = rect;
   for (int16_t k = 0; k < line_count; ++k) {
     const LINE& line = lines[k];
-    const int left = face.left + line.x, top = face.top + line.y;
-    area.Set(int16_t(std::min<int>(area.left, left)), int16_t(std::min<int>(area.top, top)),
-             int16_t(std::max<int>(area.right, left + line.width + 1)),
-             int16_t(std::max<int>(area.bottom, top + line.height + 1)));
+    const int16_t left = int16_t(face.left + line.x), top = int16_t(face.top + line.y);
+    area = gRECT::Span(area,
+                       {left, top, int16_t(left + line.width + 1), int16_t(top + line.height + 1)});
   }
   return area;
 }

@@ -90,10 +90,7 @@ void Sink(COMBO_BUTTON& b) {
   // Where the caption was and where it goes.
   const gRECT before = b.DrawnArea();
   b.face.Move(d, d);
-  const gRECT after = b.DrawnArea();
-  const gRECT area{std::min(before.left, after.left), std::min(before.top, after.top),
-                   std::max(before.right, after.right), std::max(before.bottom, after.bottom)};
-  if (b.flags & WF_VISIBLE) b.Repaint(area);
+  if (b.flags & WF_VISIBLE) b.Repaint(gRECT::Span(before, b.DrawnArea()));
 }
 
 void PolygonSetPressed(COMBO_BUTTON& b, int16_t p, const gPOINT* outline, int16_t n) {

@@ -425,9 +425,7 @@ void KERNEL::ReplaceWindow(WINDOW* old_window, WINDOW* new_window, const gRECT* 
   }
   if ((new_window->flags & WF_ZOOM) && the_display)
     the_display->ZoomRect(zoom ? *zoom : zoom_origin, new_window->rect);
-  const gRECT& r = new_window->rect;
-  area.Set(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
-           std::max(area.bottom, r.bottom));
+  area = gRECT::Span(area, new_window->rect);
   RedrawArea(&area, nullptr, 1, int16_t(at + 1));
 }
 

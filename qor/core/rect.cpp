@@ -105,6 +105,11 @@ int16_t gRECT::Subtract(const gRECT& a, const gRECT& b, gRECT out[4]) {
   return n;
 }
 
+gRECT gRECT::Span(const gRECT& a, const gRECT& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
 gRECT gRECT::Intersect(const gRECT& a, const gRECT& b) {
   gRECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
           std::min(a.bottom, b.bottom)};

@@ -32,6 +32,8 @@ struct gRECT {
   gRECT Centre(const gRECT& container, int16_t w, int16_t h);
   static int16_t Subtract(const gRECT& a, const gRECT& b, gRECT out[4]);
   static gRECT Intersect(const gRECT& a, const gRECT& b);
+  // The smallest rectangle that holds both.
+  static gRECT Span(const gRECT& a, const gRECT& b);
 };
 
 std::ostream& operator<<(std::ostream& os, const gRECT& r);

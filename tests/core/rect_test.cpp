@@ -49,6 +49,7 @@ TEST(Rect, SubtractGivesPiecesInOrder) {
 TEST(Rect, IntersectAndCentre) {
   EXPECT_EQ(gRECT::Intersect({0, 0, 10, 10}, {20, 0, 30, 10}), (gRECT{0, 0, 0, 10}));
   EXPECT_EQ(gRECT::Intersect({0, 0, 10, 10}, {5, 5, 30, 30}), (gRECT{5, 5, 10, 10}));
+  EXPECT_EQ(gRECT::Span({0, 5, 10, 10}, {-3, 7, 4, 30}), (gRECT{-3, 5, 10, 30}));
   gRECT c{};
   EXPECT_EQ(c.Centre({0, 0, 639, 479}, 10, 10), (gRECT{314, 234, 324, 244}));
   // An odd negative difference halves toward zero.
