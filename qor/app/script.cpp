@@ -345,8 +345,9 @@ void SCRIPT_RUNNER::OnIdle() {
 }
 
 // At the start of every pass. With a finger down the touch device reports a hold on every poll,
-// so the loop never goes idle; it has settled once a pass starts with nothing queued but holds.
-// Two passes at least: the first one after a step lets the devices read what the step fed.
+// so the loop never goes idle; it has settled once a pass starts ready for the next input (as
+// the input devices judge it) with no key left to read. Two passes at least: the first one after
+// a step lets the devices read what the step fed.
 void SCRIPT_RUNNER::OnPump() {
   if (previous_pump) previous_pump();
   ++passes;
@@ -355,7 +356,7 @@ void SCRIPT_RUNNER::OnPump() {
     return;
   }
   if (passes < 2 || !the_kernel || !HostTouchPanel().Touching()) return;
-  if (KeyBufferCount() > 0 || the_kernel->EventsWaiting(EV_POINTER_HOLD) > 0) return;
+  if (KeyBufferCount() > 0 || !the_kernel->ReadyForInput()) return;
   Advance(true);
 }
 
