@@ -145,9 +145,9 @@ inline fs::path SourceRoot() {
   return dir ? fs::path(dir) : fs::current_path();
 }
 
-// A scenario script from tests/<folder>/scripts with its dump and shot files moved into
-// `scratch`; with `steps` above 0, only its first so many steps.
-inline std::string StageScript(const char* folder, const char* script, const SCRATCH& scratch,
+// A scenario script from tests/<folder>/scripts with its dump and shot files moved into the
+// folder `into`; with `steps` above 0, only its first so many steps.
+inline std::string StageScript(const char* folder, const char* script, const fs::path& into,
                                int steps = 0) {
   const std::string source = ReadText(SourceRoot() / "tests" / folder / "scripts" / script);
   std::istringstream in(source);
@@ -156,7 +156,7 @@ inline std::string StageScript(const char* folder, const char* script, const SCR
   int seen = 0;
   while (std::getline(in, line)) {
     if (line.rfind("dump ", 0) == 0 || line.rfind("shot ", 0) == 0)
-      line = line.substr(0, 5) + (scratch / line.substr(5)).string();
+      line = line.substr(0, 5) + (into / line.substr(5)).string();
     else if (!line.empty() && line[0] != '#' && ++seen > steps && steps > 0)
       break;
     staged << line << '\n';

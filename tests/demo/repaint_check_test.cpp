@@ -56,7 +56,7 @@ TEST_P(RepaintCheck, EveryStepLeavesWhatAFullRepaintDraws) {
   const RUN_CASE& c = GetParam();
   SCRATCH scratch;
   // Dumps and shots go to the scratch directory.
-  const std::string staged = StageScript(c.folder, c.script, scratch, c.steps);
+  const std::string staged = StageScript(c.folder, c.script, scratch.dir, c.steps);
   ASSERT_FALSE(staged.empty()) << c.script;
   const fs::path file = scratch / c.script;
   WriteFile(file, staged);

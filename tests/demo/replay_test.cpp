@@ -79,7 +79,7 @@ class ScenarioReplay : public ::testing::TestWithParam<SCRIPT_CASE> {};
 
 TEST_P(ScenarioReplay, EndsAlikeAndRecordsTheSameScript) {
   SCRATCH scratch;
-  const std::string staged = StageScript(GetParam().folder, GetParam().script, scratch);
+  const std::string staged = StageScript(GetParam().folder, GetParam().script, scratch.dir);
   ASSERT_FALSE(staged.empty());
   ExpectExactReplay(scratch, "scenario", staged);
 }

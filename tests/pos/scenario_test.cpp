@@ -12,19 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "tests/demo/demo_fixture.h"
 
 namespace {
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path EnvDir(const char* name) {
-  const char* dir = std::getenv(name);
-  return dir ? fs::path(dir) : fs::current_path();
-}
 
 // One line of a dump: `CLASS left,top,right,bottom "text"`, indented two spaces per depth.
 struct DUMPED {
@@ -144,28 +134,19 @@ class PosScenario : public ::testing::Test {
   // Runs the script from the build directory (where the fonts are) with its dumps and shots
   // written to the scratch directory; the exit status.
   int Run(const std::string& script) {
-    std::istringstream in(Slurp(EnvDir("QOR_SOURCE_DIR") / "tests/pos/scripts" / script));
-    std::ostringstream staged;
-    std::string line;
-    int lines = 0;
-    while (std::getline(in, line)) {
-      if (line.rfind("dump ", 0) == 0 || line.rfind("shot ", 0) == 0)
-        line = line.substr(0, 5) + (dir / line.substr(5)).string();
-      staged << line << '\n';
-      ++lines;
-    }
-    EXPECT_GT(lines, 0) << script;
+    const std::string staged = StageScript("pos", script.c_str(), dir);
+    EXPECT_FALSE(staged.empty()) << script;
     const fs::path file = dir / script;
-    std::ofstream(file) << staged.str();
-    const fs::path build = EnvDir("QOR_BUILD_DIR");
+    std::ofstream(file) << staged;
+    const fs::path build = BuildDir();
     const std::string command = "cd '" + build.string() + "' && ./qordemo -headless -script='" +
                                 file.string() + "' MOUSE=ELO >'" + (dir / "out").string() +
                                 "' 2>'" + (dir / "err").string() + "'";
     const int status = std::system(command.c_str());
-    err = Slurp(dir / "err");
+    err = ReadText(dir / "err");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::vector<DUMPED> Dump(const std::string& name) { return ParseDump(Slurp(dir / name)); }
+  std::vector<DUMPED> Dump(const std::string& name) { return ParseDump(ReadText(dir / name)); }
 
   fs::path dir;
   std::string err;
@@ -240,7 +221,7 @@ TEST_F(PosScenario, TenderingWithKeysMoneyKeysAndASecondVisit) {
 TEST_F(PosScenario, EscWithThePointOfSaleOpenEndsTheProgram) {
   ASSERT_EQ(Run("esc.script"), 0) << err;
   EXPECT_EQ(err, "");
-  EXPECT_EQ(Slurp(dir / "out").rfind("  > Graphics:", 0), 0u) << "the closing text";
+  EXPECT_EQ(ReadText(dir / "out").rfind("  > Graphics:", 0), 0u) << "the closing text";
 }
 
 TEST_F(PosScenario, EveryTapOnTheTicketListLands) {
