@@ -134,8 +134,10 @@ void SCRIPT_RECORDER::Record(const HOST_INPUT& input) {
 bool SCRIPT_RECORDER::Close() {
   if (!file) return !failed;
   Uninstall();
-  // The time between the last input and the end belongs to the run too (clocks move on).
-  WaitUntil(HostTicks());
+  // The time between the last input and the end belongs to the run too (clocks move on), up to
+  // the loop's last pass: what a live run spends after that (ending, writing its files) is no
+  // time a replay could spend, and an input that ended the program ends its replay at its tick.
+  WaitUntil(the_kernel ? the_kernel->now : HostTicks());
   if (std::fclose(file) != 0 && !failed) {
     failed = true;
     error = errno;
