@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "qor/platform/host_files.h"
+
 namespace qor {
 
 namespace {
@@ -25,10 +27,11 @@ volatile sig_atomic_t pending = 0;
 struct sigaction previous[STOP_SIGNAL_COUNT];
 bool installed = false;
 
-// Only flags are set here; the loop does the work on its next pass. signal() and raise() are
-// safe inside a handler.
+// Only flags are set here; the loop does the work on its next pass. signal(), raise() and the
+// unlink of an unfinished file are safe inside a handler.
 void OnStopSignal(int number) {
   if (caught) {
+    HostRemoveUnfinishedFile();
     signal(number, SIG_DFL);
     raise(number);
     return;

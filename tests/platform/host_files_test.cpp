@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -87,15 +89,9 @@ TEST_F(HostFilesTest, RegularFilesAreReplacedWholeOrNotAtAll) {
   umask(mask);
 }
 
-// Devices, FIFOs and links are written where they are and never removed, even when the write
-// fails (/dev/full refuses every byte).
+// Devices and FIFOs, also behind links, are written where they are and never removed, even when
+// the write fails (/dev/full refuses every byte).
 TEST_F(HostFilesTest, OtherTargetsAreWrittenInPlace) {
-  Write(At("target.txt"), "a longer old text");
-  fs::create_symlink(At("target.txt"), At("link.txt"));
-  EXPECT_TRUE(HostWriteFile(At("link.txt"), Text("through")));
-  EXPECT_TRUE(fs::is_symlink(At("link.txt")));
-  EXPECT_EQ(Read(At("target.txt")), "through");
-
   fs::create_symlink("/dev/full", At("full-link"));
   EXPECT_FALSE(HostWriteFile(At("full-link"), Text(std::string(100000, 'x'))));
   EXPECT_EQ(errno, ENOSPC);
@@ -120,6 +116,90 @@ TEST_F(HostFilesTest, OtherTargetsAreWrittenInPlace) {
   fs::create_symlink(At("absent.txt"), At("dangling"));
   EXPECT_FALSE(HostWriteFile(At("dangling"), Text("x")));
   EXPECT_FALSE(fs::exists(At("absent.txt")));
+}
+
+// A link to a regular file replaces the file it names, in that file's folder, with its owner
+// and mode; the link stays, and no temporary file is left in either folder.
+TEST_F(HostFilesTest, LinksLeadToTheFileTheyName) {
+  fs::create_directory(At("real"));
+  Write(At("real/target.cal"), "a longer old text");
+  chmod(At("real/target.cal").c_str(), 0600);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown(At("real/target.cal").c_str(), 12345, 12345), 0);
+  }
+  fs::create_symlink("real/target.cal", At("relative"));
+  fs::create_symlink(At("relative"), At("chain"));
+  for (const char* link : {"relative", "chain"}) {
+    EXPECT_TRUE(HostWriteFile(At(link), Text(link))) << link;
+    EXPECT_TRUE(fs::is_symlink(At(link)));
+    EXPECT_EQ(Read(At("real/target.cal")), link);
+    struct stat st {};
+    ASSERT_EQ(stat(At("real/target.cal").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, 12345u);
+    }
+  }
+  EXPECT_EQ(Entries(), 3u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(At("real")), {}), 1);
+}
+
+// The longest legal names work: the temporary name is cut to fit.
+TEST_F(HostFilesTest, LongestNamesAreWritten) {
+  for (const size_t length : {254u, 255u}) {
+    const std::string name = At(std::string(length, 'n'));
+    EXPECT_TRUE(HostWriteFile(name, Text("first"))) << length << ": " << std::strerror(errno);
+    EXPECT_TRUE(HostWriteFile(name, Text("second"))) << length;
+    EXPECT_EQ(Read(name), "second");
+    fs::remove(name);
+  }
+  EXPECT_EQ(Entries(), 0u);
+}
+
+// A link the system makes up (/dev/stdout leads through /proc/self/fd) is written where it
+// leads, never replaced: the output a shell opened stays the file it opened.
+TEST_F(HostFilesTest, StandardOutputIsNeverReplaced) {
+  Write(At("log.txt"), "old");
+  const int fd = open(At("log.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  struct stat after {};
+  fstat(fd, &before);
+  EXPECT_TRUE(HostWriteFile("/proc/self/fd/" + std::to_string(fd), Text("new")));
+  ASSERT_EQ(stat(At("log.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(Read(At("log.txt")), "new");
+  close(fd);
+}
+
+// A stop signal that comes while the temporary file exists waits for the rename: the target is
+// whole and nothing is left beside it, whether the program catches the signal (a second one ends
+// it at once) or dies of it.
+TEST_F(HostFilesTest, StopSignalsLeaveNoTemporaryFile) {
+  for (const bool caught : {true, false}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (caught) {
+        HostCatchStopSignals();
+        raise(SIGTERM);  // the first one only asks the loop to end
+      }
+      HostWriteFile(At("out.txt"), [](FILE* f) {
+        std::fputs("before ", f);
+        raise(SIGTERM);
+        std::fputs("after", f);
+        return true;
+      });
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << caught << " " << status;
+    EXPECT_EQ(Read(At("out.txt")), "before after") << caught;
+    EXPECT_EQ(Entries(), 1u) << caught;
+    fs::remove(At("out.txt"));
+  }
 }
 
 TEST_F(HostFilesTest, ReadingStopsAtTheLimit) {
