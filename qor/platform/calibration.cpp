@@ -1,6 +1,7 @@
 #include "qor/platform/calibration.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "qor/platform/host_files.h"
+#include "qor/platform/quote.h"
 
 namespace qor {
 
@@ -77,6 +80,17 @@ std::vector<WORD> Words(const std::string& text) {
 
 }  // namespace
 
+const char* CalibrationProblem(const CALIBRATION& c) {
+  // Products of numbers that are finite may not be: 1e200 * 1e200 is infinite, and the
+  // difference of two infinities is NaN, which no comparison would catch.
+  const double determinant = c.m[0] * c.m[4] - c.m[1] * c.m[3];
+  if (!std::isfinite(determinant))
+    return "the matrix's numbers are too large (a * e - b * d overflows)";
+  if (std::fabs(determinant) < MIN_DETERMINANT)
+    return "the matrix maps the whole panel onto a line (a * e - b * d is 0)";
+  return nullptr;
+}
+
 void CALIBRATION::Apply(double panel_x, double panel_y, double& screen_x, double& screen_y) const {
   screen_x = m[0] * panel_x + m[1] * panel_y + m[2];
   screen_y = m[3] * panel_x + m[4] * panel_y + m[5];
@@ -122,6 +136,10 @@ bool FitCalibration(const std::vector<CALIBRATION_SAMPLE>& samples, CALIBRATION&
     fitted.m[i] = x_row[i];
     fitted.m[3 + i] = y_row[i];
   }
+  // Touches off one line may still fit a matrix that folds the panel onto one (the targets'
+  // readings crossed over): the fit stands only when its file would load.
+  std::string error;
+  if (!ParseCalibration(FormatCalibration(fitted), fitted, error)) return false;
   out = fitted;
   return true;
 }
@@ -141,15 +159,14 @@ bool ParseCalibration(const std::string& text, CALIBRATION& out, std::string& er
     errno = 0;
     const double value = std::strtod(w.c_str(), &end);
     if (end == w.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
-      error = std::to_string(words[size_t(i)].line) + ": \"" + w + "\" is not a number";
+      error = std::to_string(words[size_t(i)].line) + ": " + Quote(w) + " is not a number";
       return false;
     }
     parsed.m[i] = value;
   }
-  const double determinant = parsed.m[0] * parsed.m[4] - parsed.m[1] * parsed.m[3];
-  if (std::fabs(determinant) < MIN_DETERMINANT) {
-    error = std::to_string(words.back().line) +
-            ": the matrix maps the whole panel onto a line (a * e - b * d is 0)";
+  const char* problem = CalibrationProblem(parsed);
+  if (problem) {
+    error = std::to_string(words.back().line) + ": " + problem;
     return false;
   }
   out = parsed;
@@ -157,19 +174,29 @@ bool ParseCalibration(const std::string& text, CALIBRATION& out, std::string& er
 }
 
 bool LoadCalibration(const std::string& path, CALIBRATION& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Opened without waiting, so a FIFO without a writer cannot hold up the start; only a regular
+  // file is read.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) {
     error = path + ": " + std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  close(fd);
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file; a calibration is a file of six numbers";
     return false;
   }
   std::string text;
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, size_t(in.gcount()));
-    if (text.size() > MAX_FILE_SIZE) {
-      error = path + ": longer than 64 KiB; a calibration is six numbers";
-      return false;
-    }
+  const int failure = HostReadFile(path, MAX_FILE_SIZE, text);
+  if (failure == EFBIG) {
+    error = path + ": longer than 64 KiB; a calibration is six numbers";
+    return false;
+  }
+  if (failure != 0) {
+    error = path + ": " + std::strerror(failure);
+    return false;
   }
   if (!ParseCalibration(text, out, error)) {
     error = path + ":" + error;
@@ -189,21 +216,17 @@ std::string FormatCalibration(const CALIBRATION& calibration) {
 bool SaveCalibration(const std::string& path, const CALIBRATION& calibration, std::string& error) {
   const std::string text = "# touch calibration: " + std::string(UDEV_PROPERTY) + " a b c d e f\n" +
                            FormatCalibration(calibration) + "\n";
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = temporary + ": " + std::strerror(errno);
+  // What is saved must load: a matrix every program would refuse is no calibration.
+  CALIBRATION check;
+  if (!ParseCalibration(text, check, error)) {
+    error = Quote(path) + ": not saved: " + error.substr(error.find(' ') + 1);
     return false;
   }
-  const bool written =
-      write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
-  const int saved = errno;
-  if (close(fd) != 0 || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(written ? errno : saved);
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  const bool written = HostWriteFile(path, [&text](FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
+  if (!written) error = Quote(path) + ": " + std::strerror(errno);
+  return written;
 }
 
 std::string UdevCalibrationRule(const CALIBRATION& calibration) {

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
+#include "tests/support/scratch.h"
+
 using namespace qor;
 
 namespace {
@@ -105,6 +109,8 @@ TEST(Calibration, ReadsTheUdevFormsAndRefusesTheRest) {
       {"1 0 0 0 1 nan", false, "\"nan\" is not a number"},
       {"1 0 0 0 1 1e999", false, "\"1e999\" is not a number"},
       {"1 1 0 1 1 0", false, "onto a line"},
+      {"1e200 1e200 0 1e200 1e200 0", false, "too large"},  // inf - inf would pass a test
+      {"1 0 0 0 \x1b[2J 0", false, "\"\\x1B[2J\" is not a number"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -124,9 +130,9 @@ TEST(Calibration, ReadsTheUdevFormsAndRefusesTheRest) {
 
 TEST(Calibration, SavedFileReadsBackAndLeavesNoTemporary) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(testing::TempDir()) / "qor_calibration_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const SCRATCH_FOLDER scratch("qor_calibration");
+  const fs::path& dir = scratch.dir;
+  ASSERT_FALSE(dir.empty());
   const std::string file = (dir / "touch.cal").string();
   std::ofstream(file) << "old contents\n";
   CALIBRATION c;
@@ -140,12 +146,37 @@ TEST(Calibration, SavedFileReadsBackAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_NE(UdevCalibrationRule(c).find("ENV{LIBINPUT_CALIBRATION_MATRIX}=\"-0.98 0.0125 1.01 "),
             std::string::npos);
-  // A file that is missing, or not a calibration, is named with the reason.
+  // A matrix no program would load is not saved: the old file stays.
+  const CALIBRATION flat{{1, 1, 0, 1, 1, 0}};
+  EXPECT_FALSE(SaveCalibration(file, flat, error));
+  EXPECT_NE(error.find("not saved: the matrix maps the whole panel onto a line"), std::string::npos)
+      << error;
+  ASSERT_TRUE(LoadCalibration(file, back, error)) << error;
+  EXPECT_NEAR(back.m[0], m[0], 1e-9);
+  // A file that is missing, not a regular file (a FIFO without a writer would hold up the start)
+  // or not a calibration, is named with the reason.
   EXPECT_FALSE(LoadCalibration((dir / "none").string(), back, error));
   EXPECT_NE(error.find("none: No such file"), std::string::npos) << error;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const std::string other :
+       {(dir / "fifo").string(), std::string("/dev/null"), dir.string()}) {
+    EXPECT_FALSE(LoadCalibration(other, back, error));
+    EXPECT_NE(error.find(other + ": not a regular file"), std::string::npos) << error;
+  }
   std::ofstream(file) << "1 0 0\n";
   EXPECT_FALSE(LoadCalibration(file, back, error));
   EXPECT_NE(error.find("touch.cal:1: expected six numbers"), std::string::npos) << error;
   EXPECT_FALSE(SaveCalibration((dir / "no/such/dir.cal").string(), c, error));
-  fs::remove_all(dir);
+}
+
+// Five touches off one line whose readings crossed over (the top targets read where the bottom
+// ones are): the fit maps the panel onto a line, which no program would load, so it fails.
+TEST(Calibration, FitThatFoldsThePanelFails) {
+  const double readings[][2] = {{0.1, 0.1}, {0.9, 0.9}, {0.9, 0.1}, {0.1, 0.9}, {0.5, 0.5}};
+  std::vector<CALIBRATION_SAMPLE> samples;
+  for (int i = 0; i < 5; ++i)
+    samples.push_back({readings[i][0], readings[i][1], TARGETS[i][0], TARGETS[i][1]});
+  CALIBRATION fitted;
+  EXPECT_FALSE(FitCalibration(samples, fitted));
+  EXPECT_TRUE(fitted.IsIdentity()) << "left as it was";
 }
