@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "qor/kit/font.h"
+#include "qor/platform/host_files.h"
+#include "qor/platform/quote.h"
 
 using namespace qor;
 
@@ -184,13 +186,10 @@ int main(int argc, char** argv) {
     if (!g.rows.empty()) std::memcpy(&out[bitmaps + at], g.rows.data(), g.rows.size());
     at += g.rows.size();
   }
-  FILE* file = std::fopen(out_path, "wb");
-  if (!file) return Fail(std::string("cannot create ") + out_path + ": " + std::strerror(errno));
-  bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  written = (std::fclose(file) == 0) && written;
-  if (!written) {
-    std::remove(out_path);
-    return Fail(std::string("cannot write ") + out_path + ": " + std::strerror(errno));
-  }
+  // A failed write leaves whatever was at the path as it was.
+  const bool written = HostWriteFile(out_path, [&out](FILE* file) {
+    return std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  });
+  if (!written) return Fail("cannot write " + Quote(out_path) + ": " + std::strerror(errno));
   return 0;
 }

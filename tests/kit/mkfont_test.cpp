@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/kit/kit_fixture.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -30,7 +35,9 @@ int RunMkfont(const std::string& args, std::string& message) {
 
 TEST(Mkfont, RefusesBadArgumentsWithAMessage) {
   const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  const std::string out = testing::TempDir() + "mkfont_test.FNT";
+  const SCRATCH_FOLDER scratch("qor_mkfont");
+  ASSERT_FALSE(scratch.dir.empty());
+  const std::string out = (scratch / "out.FNT").string();
   struct Case {
     std::string args, says;
   };
@@ -51,5 +58,31 @@ TEST(Mkfont, RefusesBadArgumentsWithAMessage) {
   }
   std::string message;
   EXPECT_EQ(RunMkfont(ttf + " 20 " + out, message), 0) << message;
-  std::remove(out.c_str());
+}
+
+// A write that fails leaves what was at the target: a link (to /dev/full, which refuses every
+// byte) stays a link, a device node stays a device node, and nothing is left beside them.
+TEST(Mkfont, FailedWriteRemovesNothing) {
+  namespace fs = std::filesystem;
+  const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const SCRATCH_FOLDER scratch("qor_mkfont");
+  ASSERT_FALSE(scratch.dir.empty());
+  fs::create_symlink("/dev/full", scratch / "link.FNT");
+  std::string message;
+  EXPECT_NE(RunMkfont(ttf + " 20 " + (scratch / "link.FNT").string(), message), 0);
+  EXPECT_NE(message.find("No space left"), std::string::npos) << message;
+  EXPECT_TRUE(fs::is_symlink(scratch / "link.FNT"));
+  // A device node of its own, as `mknod x c 1 7` makes (as root only).
+  if (mknod((scratch / "node.FNT").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+    EXPECT_NE(RunMkfont(ttf + " 20 " + (scratch / "node.FNT").string(), message), 0);
+    EXPECT_TRUE(fs::is_character_file(scratch / "node.FNT"));
+  }
+  // Through a link to a regular file, that file gets the font and the link stays.
+  std::ofstream(scratch / "old.FNT") << "old";
+  fs::create_symlink("old.FNT", scratch / "to-old.FNT");
+  EXPECT_EQ(RunMkfont(ttf + " 20 " + (scratch / "to-old.FNT").string(), message), 0) << message;
+  EXPECT_TRUE(fs::is_symlink(scratch / "to-old.FNT"));
+  EXPECT_GT(fs::file_size(scratch / "old.FNT"), 1000u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.dir), {}),
+            4 - !fs::exists(scratch / "node.FNT"));
 }
