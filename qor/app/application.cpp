@@ -47,18 +47,34 @@ bool SelectsTouchScreen(const char* arg) {
   return upper.rfind("MOUSE=ELO", 0) == 0;
 }
 
+// The touch calibration file: -calibration, else $QOR_CALIBRATION; "" for none. `name` says
+// which gave it, for messages.
+std::string CalibrationFile(const KIT_OPTIONS& options, const char** name = nullptr) {
+  if (name) *name = "-calibration";
+  if (!options.calibration.empty()) return options.calibration;
+  if (name) *name = "$QOR_CALIBRATION";
+  const char* env = std::getenv("QOR_CALIBRATION");
+  return env ? env : "";
+}
+
 // Two switches naming one file would have one undo the other (the recording would overwrite the
-// script, the dump the screenshot): the message saying which, or "".
+// script, the dump the screenshot, the screenshot the calibration): the message saying which,
+// or "".
 std::string SharedFile(const KIT_OPTIONS& options) {
   struct NAMED {
     const char* name;
     const std::string* file;
   };
-  const NAMED files[] = {{"-script", &options.script},
+  const char* calibration_name = nullptr;
+  const std::string calibration = CalibrationFile(options, &calibration_name);
+  // clang-format off
+  const NAMED files[] = {{calibration_name, &calibration},
+                         {"-script", &options.script},
                          {"-record", &options.record},
                          {"-shot", &options.shot},
                          {"-dump", &options.dump},
                          {"-panelshot", &options.panelshot}};
+  // clang-format on
   for (size_t i = 0; i < std::size(files); ++i) {
     for (size_t j = i + 1; j < std::size(files); ++j) {
       if (files[i].file->empty() || files[j].file->empty()) continue;
@@ -91,6 +107,7 @@ APPLICATION::APPLICATION(int argc, char** argv, const APPLICATION_OPTIONS& optio
   int16_t chosen_display = KIT_DRIVER_NONE, mouse_code = 0;
   if (!ReadCommandLine(argc, argv, options, chosen_display, mouse_code)) return;
   if (!StartGraphics(chosen_display)) return;
+  if (!StartRecording(options.apply_calibration)) return;
 
   // Fonts, the zoom animation, and the display handed to the kernel.
   for (const std::string& name : options.fonts) fonts.push_back(LoadFont(name.c_str()));
@@ -159,14 +176,6 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
     Abandon(EXIT_USAGE);
     return false;
   }
-  if (!kit_options.record.empty()) {
-    recorder = std::make_unique<SCRIPT_RECORDER>();
-    if (!recorder->Open(kit_options.record, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      Abandon(EXIT_USAGE);
-      return false;
-    }
-  }
   if (options.apply_calibration && !LoadTouchCalibration()) return false;
   return true;
 }
@@ -192,12 +201,29 @@ bool APPLICATION::StartGraphics(int16_t chosen_display) {
                         kit_options.month, kit_options.day);
   kernel->now = kernel->last_activity = kernel->last_caret_toggle = kernel->last_blink =
       HostTicks();
-  // The recording starts from the clock now in use, as its replay will: the program's own waits
-  // from here on (a window zooming open) are the replay's too.
-  if (recorder) recorder->Install();
   display_code = kit_options.display_code;
   width = display->screen.Width();
   height = display->screen.Height();
+  return true;
+}
+
+bool APPLICATION::StartRecording(bool apply_calibration) {
+  if (kit_options.record.empty()) return true;
+  // Created only now that the run has started: a start that fails leaves an old recording as
+  // it was.
+  recorder = std::make_unique<SCRIPT_RECORDER>();
+  std::string error;
+  if (!recorder->Open(kit_options.record, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    delete display;
+    display = nullptr;
+    Abandon(EXIT_USAGE);
+    return false;
+  }
+  recorder->KeepPanelReadings(!apply_calibration);
+  // The recording starts from the clock now in use, as its replay will: the program's own waits
+  // from here on (a window zooming open) are the replay's too.
+  recorder->Install();
   return true;
 }
 
@@ -273,15 +299,11 @@ void APPLICATION::Abandon(int exit_status) {
 }
 
 bool APPLICATION::LoadTouchCalibration() {
-  std::string file = kit_options.calibration;
-  if (file.empty()) {
-    const char* env = std::getenv("QOR_CALIBRATION");
-    if (env) file = env;
-  }
+  const std::string file = CalibrationFile(kit_options);
   CALIBRATION calibration;
   std::string error;
-  // The reason names the file; only the file's name came from outside, and a calibration file is
-  // the program's own configuration, so the message is shown as it stands after the name.
+  // The reason names the file, which is shown quoted; what the reason quotes of the file's
+  // contents is quoted in it.
   if (!file.empty() && !LoadCalibration(file, calibration, error)) {
     const std::string reason = error.substr(std::min(error.size(), file.size()));
     std::fprintf(stderr, "%s: touch calibration %s%s\n", program_name.c_str(), Quote(file).c_str(),

@@ -127,6 +127,9 @@ class APPLICATION {
   bool ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIONS& options,
                        int16_t& display_code_out, int16_t& mouse_code);
   bool StartGraphics(int16_t display_code_in);
+  // Creates the -record file once graphics have started; false (and Status 2) when it cannot. A
+  // program that applies no calibration has its finger readings recorded.
+  bool StartRecording(bool apply_calibration);
   void AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& options, int16_t mouse_code);
   void OpenDesktop(uint16_t scheme_id);
   void StartScript();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -121,4 +122,44 @@ TEST(PanelShot, IsTheProgramsScreenTurned) {
       }
     }
   }
+}
+
+// The calibration file is the program's own configuration: no output switch may name it, a start
+// that fails on it (or for want of a display) leaves an old recording as it was, a file that is
+// no regular file is refused at once (a FIFO without a writer does not hold the start up), and
+// what the file holds is shown escaped.
+TEST(CalibrationFile, IsKeptAndCheckedBeforeTheRun) {
+  SCRATCH scratch;
+  const std::string cal = (scratch / "b.cal").string(), rec = (scratch / "old.rec").string();
+  const std::string good = "1 0 0 0 1 0\n";
+  WriteFile(cal, good);
+  WriteFile(rec, "old recording\n");
+  ASSERT_EQ(mkfifo((scratch / "fifo.cal").c_str(), 0600), 0);
+  WriteFile(scratch / "wild.cal", "1 0 0 0 \x1b]0;owned\x07 1\n");
+  WriteFile(scratch / "huge.cal", "1e200 1e200 0 1e200 1e200 0\n");
+  struct Case {
+    std::string switches, environment;
+    int status;
+    std::string err;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"-headless -shot=" + cal + " -calibration=" + cal,   "",                         2, "-calibration and -shot both name"},
+      {"-headless -record=" + cal + " -calibration=" + cal, "",                         2, "-calibration and -record both name"},
+      {"-headless -dump=" + cal,                            "QOR_CALIBRATION=" + cal,   2, "$QOR_CALIBRATION and -dump both name"},
+      {"-headless -panelshot=" + cal,                       "QOR_CALIBRATION=" + cal,   2, "$QOR_CALIBRATION and -panelshot both name"},
+      {"-headless -record=" + rec + " -calibration=" + (scratch / "huge.cal").string(), "", 2, "too large"},
+      {"-headless -record=" + rec + " -calibration=" + (scratch / "fifo.cal").string(), "timeout 20", 2, "not a regular file"},
+      {"-headless -record=" + rec + " -calibration=" + (scratch / "wild.cal").string(), "", 2, "\"\\x1B]0;owned\\x07\" is not a number"},
+      {"-sdl -record=" + rec, "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=",                 1, "no display server"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const PROGRAM_RUN run = RunProgram(c.switches, c.environment);
+    EXPECT_EQ(run.status, c.status) << c.switches << ": " << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.switches << ": " << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.switches;
+  }
+  EXPECT_EQ(ReadText(cal), good);
+  EXPECT_EQ(ReadText(rec), "old recording\n");
 }
