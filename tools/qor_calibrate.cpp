@@ -14,6 +14,7 @@
 
 #include <qor/kit/driver.h>
 #include <qor/platform/calibration.h>
+#include <qor/platform/quote.h>
 #include <qor/platform/rotation.h>
 #include <qor/platform/touch.h>
 #include <qor/qor.h>
@@ -70,13 +71,17 @@ class RESULT_DIALOG : public WINDOW {
     scheme = the_kernel->GetScheme(SCHEME_WINDOW);
     SetFrame(new THREE_D_BORDER(SCHEME_FRAME));
     Add(new TITLE_BAR(SCHEME_TITLE, "Touch calibration", font, STYLE_RAISED));
-    matrix = FormatCalibration(c);
     std::snprintf(check, sizeof check, "The check target was %.1f pixels off.", error);
-    Add(new LABEL(gRECT{10, 10, 340, 34}, SCHEME_LABEL, check, font, STYLE_TEXT));
-    Add(new LABEL(gRECT{10, 40, 340, 64}, SCHEME_LABEL, matrix.c_str(), font, STYLE_TEXT));
-    Add(new COMBO_BUTTON(gRECT{30, 80, 160, 130}, SCHEME_BUTTON, "Save", font, STYLE_PUSH_BUTTON,
+    // The matrix a row a line, rounded so that it fits the dialog; the file keeps every digit.
+    for (int row = 0; row < 2; ++row)
+      std::snprintf(matrix[row], sizeof matrix[row], "%c: %.4f %.4f %.4f", row ? 'y' : 'x',
+                    c.m[3 * row], c.m[3 * row + 1], c.m[3 * row + 2]);
+    Add(new LABEL(gRECT{10, 8, 340, 32}, SCHEME_LABEL, check, font, STYLE_TEXT));
+    Add(new LABEL(gRECT{10, 36, 340, 60}, SCHEME_LABEL, matrix[0], font, STYLE_TEXT));
+    Add(new LABEL(gRECT{10, 60, 340, 84}, SCHEME_LABEL, matrix[1], font, STYLE_TEXT));
+    Add(new COMBO_BUTTON(gRECT{30, 96, 160, 146}, SCHEME_BUTTON, "Save", font, STYLE_PUSH_BUTTON,
                          CMD_SAVE, 0));
-    Add(new COMBO_BUTTON(gRECT{190, 80, 320, 130}, SCHEME_BUTTON, "Again", font, STYLE_PUSH_BUTTON,
+    Add(new COMBO_BUTTON(gRECT{190, 96, 320, 146}, SCHEME_BUTTON, "Again", font, STYLE_PUSH_BUTTON,
                          CMD_AGAIN, 0));
   }
   // Commands reach the top window, this one; the calibration window behind acts on them.
@@ -89,7 +94,7 @@ class RESULT_DIALOG : public WINDOW {
 
  private:
   WINDOW* owner;
-  std::string matrix;
+  char matrix[2][80] = {};
   char check[64] = {};
 };
 
@@ -113,6 +118,11 @@ class CALIBRATE_WINDOW : public WINDOW {
       case EV_POINTER_MOVE:
       case EV_POINTER_HOLD:
         return down ? PR_GRAB : PR_HANDLED;
+      case EV_REDRAW:
+        // The kernel repaints what a closed dialog uncovered; the target is part of the window.
+        WINDOW::HandleEvent(event);
+        if (step <= FIT_TARGETS) DrawTarget(CurrentTarget());
+        return 1;
       case CMD_SAVE:
         if (event.aux != 0) Save();
         return 1;
@@ -154,7 +164,7 @@ class CALIBRATE_WINDOW : public WINDOW {
     if (!down) return PR_HANDLED;
     down = false;
     // Every reading the panel gave while the finger was down, even those that moved it by less
-    // than a pixel.
+    // than a pixel. A touch without readings (a script's `touch`, the mouse) measures nothing.
     std::vector<double> xs, ys;
     for (const PANEL_READING& r : PanelReadings()) {
       xs.push_back(r.x);
@@ -166,8 +176,10 @@ class CALIBRATE_WINDOW : public WINDOW {
     if (step < FIT_TARGETS) {
       samples.push_back(sample);
       ++step;
+      // A fit that every program would refuse (the touches lay on one line, or fold the panel
+      // onto one) is never offered for saving.
       if (step == FIT_TARGETS && !FitCalibration(samples, fitted)) {
-        Restart("Those touches lay on one line. Touch each target again.");
+        Restart("Those touches do not fit together. Touch each target again.");
         return PR_HANDLED;
       }
       SetText(step < FIT_TARGETS ? "Touch the centre of each target."
@@ -217,7 +229,7 @@ class CALIBRATE_WINDOW : public WINDOW {
       std::printf(
           "Saved %s.\nTo apply the same calibration system-wide, add this udev rule "
           "(for example to /etc/udev/rules.d/99-touch-calibration.rules):\n%s\n",
-          file.c_str(), UdevCalibrationRule(fitted).c_str());
+          Quote(file).c_str(), UdevCalibrationRule(fitted).c_str());
     }
     the_kernel->Post(EV_QUIT, 0);
   }

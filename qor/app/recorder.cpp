@@ -114,11 +114,17 @@ void SCRIPT_RECORDER::WaitUntil(int32_t ticks) {
 
 void SCRIPT_RECORDER::Record(const HOST_INPUT& input) {
   if (!file) return;
+  // A finger's readings are kept in place of the touches they made, or not at all.
+  if (input.kind == HOST_INPUT_RAW ? !panel_readings : input.from_panel && panel_readings) return;
   // The tick the loop's pass began at: a replay takes the input at that tick.
   WaitUntil(the_kernel ? the_kernel->now : input.ticks);
   switch (input.kind) {
     case HOST_INPUT_TOUCH:
       WriteLine("touch %d %d\n", input.x, input.y);
+      break;
+    case HOST_INPUT_RAW:
+      // As many digits as give the same number back.
+      WriteLine("raw %.17g %.17g\n", input.panel_x, input.panel_y);
       break;
     case HOST_INPUT_LIFT:
       WriteLine("lift\n");

@@ -33,6 +33,10 @@ class SCRIPT_RECORDER {
 
   // One input, as the loop took it.
   void Record(const HOST_INPUT& input);
+  // A program that measures the panel itself (it applies no calibration) takes a finger's
+  // readings, not the pixels they became: its recording then holds each reading as a `raw` line
+  // in place of the touches they made, so its replay measures the same.
+  void KeepPanelReadings(bool keep) { panel_readings = keep; }
 
  private:
   static void InputHook(const HOST_INPUT& input);
@@ -52,6 +56,7 @@ class SCRIPT_RECORDER {
   bool failed = false;
   int error = 0;  // errno of the first failure
   bool installed = false;
+  bool panel_readings = false;
   HOST_INPUT_HOOK previous = nullptr;
 
   static SCRIPT_RECORDER* active;

@@ -43,7 +43,7 @@ void TOUCH_PANEL::Call(TOUCH_REGS& regs) {
       }
       break;
     case FN_POLL: {
-      READING r{x, y, touching, false};
+      READING r{x, y, touching, false, handed.panel};
       if (pending_count > 0) {
         r = pending[pending_head];
         pending_head = static_cast<int16_t>((pending_head + 1) % PENDING_SIZE);
@@ -72,7 +72,8 @@ void TOUCH_PANEL::Call(TOUCH_REGS& regs) {
 // What the poll hands over, less the holds: a press, a move to another position, a lift.
 void TOUCH_PANEL::NoteReading(const READING& r) {
   const bool moved = r.x != handed.x || r.y != handed.y;
-  if (r.touched && (!handed.touched || moved)) NoteHostInput(HOST_INPUT_TOUCH, r.x, r.y, 0);
+  if (r.touched && (!handed.touched || moved))
+    NoteHostInput(HOST_INPUT_TOUCH, r.x, r.y, 0, r.panel);
   if (!r.touched && handed.touched) NoteHostInput(HOST_INPUT_LIFT, r.x, r.y, 0);
   handed = r;
 }
@@ -95,18 +96,19 @@ void TOUCH_PANEL::Push(const READING& reading) {
   ++pending_count;
 }
 
-void TOUCH_PANEL::Touch(int16_t to_x, int16_t to_y) {
+void TOUCH_PANEL::Touch(int16_t to_x, int16_t to_y, bool from_panel) {
   x = std::clamp(to_x, range[0], range[1]);
   y = std::clamp(to_y, range[2], range[3]);
   const bool press = !touching;
+  if (press && this == &HostTouchPanel()) panel_readings.clear();  // a new finger
   touching = true;
-  Push({x, y, true, press});
+  Push({x, y, true, press, from_panel});
 }
 
 void TOUCH_PANEL::Lift() {
   if (!touching) return;
   touching = false;
-  Push({x, y, false, false});
+  Push({x, y, false, false, false});
 }
 
 void TOUCH_PANEL::Reset() {
@@ -147,9 +149,9 @@ void HostPanelPoint(double panel_x, double panel_y, int16_t width, int16_t heigh
 void HostPanelTouch(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
                     int16_t& y) {
   HostPanelPoint(panel_x, panel_y, width, height, x, y);
-  if (!HostTouchPanel().Touching()) panel_readings.clear();  // a new finger
+  HostTouchPanel().Touch(x, y, true);
   if (panel_readings.size() < PANEL_READINGS_KEPT) panel_readings.push_back({panel_x, panel_y});
-  HostTouchPanel().Touch(x, y);
+  NoteHostPanelReading(panel_x, panel_y);
 }
 
 const std::vector<PANEL_READING>& PanelReadings() {

@@ -33,8 +33,10 @@ class TOUCH_PANEL : public TOUCH_SOURCE {
  public:
   void Call(TOUCH_REGS& regs) override;
   // Host input: finger down or moved at a screen point / finger lifted. Points off the screen
-  // range are clamped to it. A lift without a finger down does nothing.
-  void Touch(int16_t x, int16_t y);
+  // range are clamped to it. A lift without a finger down does nothing. `from_panel` marks a
+  // touch a panel reading made (HostPanelTouch); a press of the host panel without it forgets
+  // the last finger's readings, so a mouse or a script's touch is never taken for that finger.
+  void Touch(int16_t x, int16_t y, bool from_panel = false);
   void Lift();
   bool Touching() const { return touching; }
   // Forgets every reading and the screen range (a new run).
@@ -45,6 +47,7 @@ class TOUCH_PANEL : public TOUCH_SOURCE {
     int16_t x, y;
     bool touched;
     bool press;  // the finger went down here
+    bool panel;  // a panel reading made it
   };
   static constexpr int16_t PENDING_SIZE = 16;
 
@@ -58,7 +61,7 @@ class TOUCH_PANEL : public TOUCH_SOURCE {
   // move not reported yet, so the queue holds the press, the latest place and the lift.
   READING pending[PENDING_SIZE] = {};
   int16_t pending_head = 0, pending_count = 0;
-  READING handed = {0, 0, false, false};  // the last reading the poll handed over
+  READING handed = {0, 0, false, false, false};  // the last reading the poll handed over
 };
 
 // The touch vector the host's own panel answers on, and that panel: SDL2 finger events, the
@@ -77,7 +80,9 @@ void HostPanelTouch(double panel_x, double panel_y, int16_t width, int16_t heigh
                     int16_t& y);
 // The positions HostPanelTouch was given for the finger now down (or last lifted), before
 // calibration, oldest first and at most PANEL_READINGS_KEPT: what a calibration program
-// measures. Readings that land on the same pixel are kept too.
+// measures. Readings that land on the same pixel are kept too; a touch that came without
+// readings (a script's `touch`, the mouse) has none. Each is passed to the host input hook as
+// it is read (HOST_INPUT_RAW).
 constexpr size_t PANEL_READINGS_KEPT = 256;
 struct PANEL_READING {
   double x, y;

@@ -3,6 +3,8 @@
 // the targets again and saves nothing.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "qor/platform/calibration.h"
 #include "qor/platform/rotation.h"
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -36,8 +39,8 @@ struct PANEL {
 
 // Runs qor-calibrate from the build folder; status, standard output and error.
 PROGRAM_RUN RunCalibrate(const std::string& arguments) {
-  const fs::path base = fs::temp_directory_path() / "qor_calibrate_run";
-  const std::string out = base.string() + ".out", err = base.string() + ".err";
+  const SCRATCH_FOLDER output("qor_calibrate_run");
+  const std::string out = (output / "out").string(), err = (output / "err").string();
   const std::string command = "cd '" + BuildDir().string() + "' && ./qor-calibrate " + arguments +
                               " >'" + out + "' 2>'" + err + "'";
   PROGRAM_RUN run;
@@ -152,4 +155,132 @@ TEST(Calibrate, AStrayCheckTouchStartsAgainAndNothingIsSaved) {
   EXPECT_EQ(dump.find("RESULT_DIALOG"), std::string::npos) << dump;
   EXPECT_NE(dump.find("Touch each target again"), std::string::npos) << dump;
   EXPECT_FALSE(fs::exists(scratch / "touch.cal"));
+}
+
+// The script line that touches the middle of the dumped object showing `text`, and lifts.
+std::string TouchOf(const std::string& dump, const std::string& text) {
+  int l = 0, t = 0, r = 0, b = 0;
+  if (!FindRect(dump, text, l, t, r, b)) return "# no " + text + "\n";
+  return "touch " + std::to_string((l + r) / 2) + " " + std::to_string((t + b) / 2) + "\nlift\n";
+}
+
+// Touches that are not collinear but cross over (the top right target reads where the bottom
+// right one is, and the other way round) fit a matrix that folds the panel onto a line: it is
+// never offered, the targets come again, and the old file stays.
+TEST(Calibrate, AFitThatFoldsThePanelIsNeverSaved) {
+  SCRATCH scratch;
+  WriteFile(scratch / "touch.cal", "old\n");
+  const std::string crossed =
+      "raw 0.1 0.1\nlift\nraw 0.9 0.9\nlift\nraw 0.9 0.1\nlift\nraw 0.1 0.9\nlift\n"
+      "raw 0.5 0.5\nlift\n";
+  WriteFile(scratch / "crossed.script", crossed + "dump " + (scratch / "d.txt").string() + "\n");
+  const PROGRAM_RUN run =
+      RunCalibrate("-headless -check -calibration=" + (scratch / "touch.cal").string() +
+                   " -script=" + (scratch / "crossed.script").string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string dump = ReadText(scratch / "d.txt");
+  EXPECT_EQ(dump.find("RESULT_DIALOG"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("do not fit together. Touch each target again"), std::string::npos) << dump;
+  EXPECT_EQ(ReadText(scratch / "touch.cal"), "old\n");
+}
+
+// Only a finger's readings measure: a script's `touch` (as the mouse) on the check target is no
+// touch of it. "Again" brings the targets back whole: every step's screen is what a full repaint
+// draws (-check).
+TEST(Calibrate, OnlyFingersCountAndAgainRepaintsTheTarget) {
+  SCRATCH scratch;
+  std::mt19937 random(5);
+  const PANEL identity{"identity", {1, 0, 0, 0, 1, 0}, 0, 0};
+  const std::string five = TargetTouches(identity, random, 5);
+  WriteFile(scratch / "mouse.script",
+            five + "touch 192 336\nlift\ndump " + (scratch / "d.txt").string() + "\n");
+  PROGRAM_RUN run = RunCalibrate("-headless -check -script=" + (scratch / "mouse.script").string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string dump = ReadText(scratch / "d.txt");
+  EXPECT_NE(dump.find("\"Touch this last target to check.\""), std::string::npos) << dump;
+
+  const std::string six = TargetTouches(identity, random, 6);
+  WriteFile(scratch / "result.script", six + "dump " + (scratch / "d.txt").string() + "\n");
+  ASSERT_EQ(RunCalibrate("-headless -script=" + (scratch / "result.script").string()).status, 0);
+  dump = ReadText(scratch / "d.txt");
+  WriteFile(scratch / "again.script", six + TouchOf(dump, "\"Again\"") + "dump " +
+                                          (scratch / "again.txt").string() + "\n" + six);
+  run = RunCalibrate("-headless -check -script=" + (scratch / "again.script").string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadText(scratch / "again.txt").find("Touch the centre of each target again."),
+            std::string::npos)
+      << ReadText(scratch / "again.txt");
+}
+
+// "Save" writes through the shared writer: a link leads to the file it names (which keeps its
+// owner and mode), a device is written where it is and never replaced, and the longest legal
+// name works.
+TEST(Calibrate, SaveKeepsWhatIsAtTheTarget) {
+  SCRATCH scratch;
+  std::mt19937 random(9);
+  const PANEL identity{"identity", {1, 0, 0, 0, 1, 0}, 0, 0};
+  const std::string six = TargetTouches(identity, random, 6);
+  WriteFile(scratch / "result.script", six + "dump " + (scratch / "d.txt").string() + "\n");
+  ASSERT_EQ(RunCalibrate("-headless -script=" + (scratch / "result.script").string()).status, 0);
+  WriteFile(scratch / "save.script", six + TouchOf(ReadText(scratch / "d.txt"), "\"Save\""));
+  const std::string save = " -headless -script=" + (scratch / "save.script").string();
+
+  WriteFile(scratch / "real.cal", "old\n");
+  chmod((scratch / "real.cal").c_str(), 0600);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((scratch / "real.cal").c_str(), 4321, 4321), 0);
+  }
+  fs::create_symlink("real.cal", scratch / "link.cal");
+  fs::create_symlink("/dev/full", scratch / "full.cal");
+  const std::string longest = std::string(254, 'c');
+  struct Case {
+    std::string file;
+    int status;
+  };
+  const Case cases[] = {{"link.cal", 0}, {"full.cal", 2}, {longest, 0}};
+  for (const Case& c : cases) {
+    const PROGRAM_RUN run = RunCalibrate("-calibration=" + (scratch / c.file).string() + save);
+    EXPECT_EQ(run.status, c.status) << c.file << ": " << run.err;
+  }
+  CALIBRATION loaded;
+  std::string error;
+  EXPECT_TRUE(LoadCalibration((scratch / "real.cal").string(), loaded, error)) << error;
+  EXPECT_TRUE(LoadCalibration((scratch / longest).string(), loaded, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(scratch / "link.cal"));
+  EXPECT_TRUE(fs::is_symlink(scratch / "full.cal"));
+  struct stat st {};
+  ASSERT_EQ(stat((scratch / "real.cal").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 4321u);
+  }
+  size_t entries = 0;
+  for (const auto& entry : fs::directory_iterator(scratch.dir)) entries += !entry.is_directory();
+  EXPECT_EQ(entries, 7u) << "a temporary file was left behind";
+}
+
+// A recording of qor-calibrate holds the finger's readings, and its replay measures the same:
+// the same result on the screen and the same file saved.
+TEST(Calibrate, RecordingReplays) {
+  SCRATCH scratch;
+  std::mt19937 random(13);
+  const PANEL noisy{"noisy", {0.97, 0.01, 0.02, 0, 0.95, 0.03}, 0.002, 0};
+  const std::string six = TargetTouches(noisy, random, 6);
+  WriteFile(scratch / "result.script", six + "dump " + (scratch / "d.txt").string() + "\n");
+  ASSERT_EQ(RunCalibrate("-headless -script=" + (scratch / "result.script").string()).status, 0);
+  WriteFile(scratch / "live.script", six + TouchOf(ReadText(scratch / "d.txt"), "\"Save\""));
+  const PROGRAM_RUN live =
+      RunCalibrate("-headless -calibration=" + (scratch / "live.cal").string() +
+                   " -record=" + (scratch / "rec.txt").string() +
+                   " -script=" + (scratch / "live.script").string());
+  ASSERT_EQ(live.status, 0) << live.err;
+  const std::string recording = ReadText(scratch / "rec.txt");
+  EXPECT_NE(recording.find("\nraw "), std::string::npos) << recording;
+  const PROGRAM_RUN replay = RunCalibrate("-headless " + ReplayClock(recording) +
+                                          " -calibration=" + (scratch / "replay.cal").string() +
+                                          " -script=" + (scratch / "rec.txt").string());
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_FALSE(ReadText(scratch / "live.cal").empty());
+  EXPECT_EQ(ReadText(scratch / "replay.cal"), ReadText(scratch / "live.cal"));
 }
