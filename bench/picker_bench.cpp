@@ -17,6 +17,7 @@
 #include "qor/kit/surface.h"
 #include "qor/platform/directory.h"
 #include "qor/window/window.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -34,8 +35,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 class BENCH_TREE {
  public:
   BENCH_TREE() {
-    std::random_device random;
-    root = fs::temp_directory_path() / ("qor-picker-bench-" + std::to_string(random()));
+    root = MakeScratchFolder("qor-picker-bench");
     for (int count : {100, 10000}) {
       const fs::path dir = root / ("D" + std::to_string(count));
       fs::create_directories(dir);

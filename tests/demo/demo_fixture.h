@@ -16,6 +16,7 @@
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 #include "qor/window/window.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -54,19 +55,17 @@ inline void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A fresh directory under the system's temporary directory, removed at the end of the test.
-class SCRATCH {
+// A fresh directory of the test's own under the system's temporary directory (a test process
+// beside it never shares it), removed at the end of the test.
+class SCRATCH : public SCRATCH_FOLDER {
  public:
-  SCRATCH() {
+  SCRATCH() : SCRATCH_FOLDER(Prefix()) { EXPECT_FALSE(dir.empty()) << "no scratch folder"; }
+
+ private:
+  static std::string Prefix() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("qor_" + std::string(info->test_suite_name()) + "_" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    return "qor_" + std::string(info->test_suite_name()) + "_" + info->name();
   }
-  ~SCRATCH() { fs::remove_all(dir); }
-  fs::path operator/(const std::string& name) const { return dir / name; }
-  fs::path dir;
 };
 
 // A window that keeps the pointer and key events that reach it and shows whether it is pressed.
@@ -118,12 +117,10 @@ struct PROGRAM_RUN {
 };
 
 inline PROGRAM_RUN RunProgram(const std::string& arguments, const std::string& environment = "") {
-  static int serial = 0;
-  // The process id keeps test processes that run side by side out of each other's files.
-  const fs::path base = fs::temp_directory_path() /
-                        ("qor_run_" + std::to_string(getpid()) + "_" + std::to_string(++serial));
-  const std::string out = base.string() + ".out", err = base.string() + ".err",
-                    code = base.string() + ".code";
+  // A folder of the run's own keeps runs side by side out of each other's files.
+  const SCRATCH_FOLDER files("qor_run");
+  const std::string out = (files / "out").string(), err = (files / "err").string(),
+                    code = (files / "code").string();
   const char* build = std::getenv("QOR_BUILD_DIR");
   const std::string dir = build ? build : ".";
   const std::string command = "cd '" + dir + "' && " + environment + " ./qordemo " + arguments +
@@ -133,9 +130,6 @@ inline PROGRAM_RUN RunProgram(const std::string& arguments, const std::string& e
   run.status = std::stoi(ReadText(code));
   run.out = ReadText(out);
   run.err = ReadText(err);
-  fs::remove(out);
-  fs::remove(err);
-  fs::remove(code);
   return run;
 }
 

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,11 +55,6 @@ namespace {
 fs::path SourceDir() {
   const char* dir = std::getenv("QOR_SOURCE_DIR");
   return dir ? fs::path(dir) : BuildDir().parent_path();
-}
-
-// A name part no other run of these tests uses at the same time.
-std::string Unique() {
-  return std::to_string(std::random_device{}() % 1000000000u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -853,9 +847,8 @@ class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("qor_scenario_" + Unique() + "_" + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = MakeScratchFolder("qor_scenario_" + std::string(info->name()));
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
@@ -1124,15 +1117,16 @@ TEST_F(ScenarioTest, InputFieldsTypedInto) {
   EXPECT_TRUE(Windows(run.Dump("input_closed.txt"), "INPUT_WINDOW").empty());
 }
 
-// The picker runs in a directory of known depth under the root, /tmp/qor_pick_N, holding the
+// The picker runs in a directory of known depth under the root, /tmp/qor_pick_XXXXXX, holding the
 // font files, README.TXT and DOCS with A.TXT and B.TXT.
 TEST_F(ScenarioTest, PickerOpensADirectoryAndClosesOnAFile) {
   std::error_code error;
   if (fs::is_symlink("/tmp", error) || !fs::is_directory("/tmp", error))
     GTEST_SKIP() << "/tmp is not a plain directory";
-  const std::string leaf = "qor_pick_" + Unique();
-  const fs::path home = fs::path("/tmp") / leaf;
-  fs::remove_all(home);
+  char made[] = "/tmp/qor_pick_XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const fs::path home = made;
+  const std::string leaf = home.filename().string();
   fs::create_directories(home / "DOCS");
   for (const char* font : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
     fs::copy_file(BuildDir() / font, home / font);

@@ -841,9 +841,8 @@ std::vector<std::string> WindowClasses(const std::string& dump) {
 class SoakTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("qor_soak_" + std::to_string(std::random_device{}() % 1000000000u));
-    fs::remove_all(dir);
+    dir = MakeScratchFolder("qor_soak");
+    ASSERT_FALSE(dir.empty());
     // The program runs in a small directory of its own, so the file picker starts somewhere
     // known: the fonts, a text file and a directory with two more.
     home = dir / "home";

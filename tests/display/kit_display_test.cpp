@@ -18,6 +18,7 @@
 #include "qor/kit/kit.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -169,7 +170,8 @@ TEST_F(KitDisplayTest, LoadingTheSameFileTwiceGivesTwoNumbersWithTheSameMetrics)
 TEST_F(KitDisplayTest, LoadFontRefusesEveryBadFileWithZero) {
   const std::vector<uint8_t> good = ReadFile(BuildPath("SYSTEM64.FNT"));
   ASSERT_GT(good.size(), 100u);
-  const std::string dir = testing::TempDir();
+  const SCRATCH_FOLDER scratch("qor_fonts");
+  const std::string dir = scratch.dir.string() + "/";
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;

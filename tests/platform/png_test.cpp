@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch.h"
+
 using namespace qor;
 
 namespace {
 
 std::string TempPath(const char* name) {
-  return ::testing::TempDir() + "qor_png_" + std::to_string(getpid()) + "_" + name;
+  // One folder for the process, removed when it ends.
+  static const SCRATCH_FOLDER scratch("qor_png");
+  return (scratch / name).string();
 }
 
 std::vector<char> ReadBytes(const std::string& path) {

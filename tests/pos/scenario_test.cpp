@@ -125,9 +125,8 @@ class PosScenario : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("qor_pos_" + std::string(info->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = MakeScratchFolder("qor_pos_" + std::string(info->name()));
+    ASSERT_FALSE(dir.empty());
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -20,6 +20,7 @@
 #include "qor/saver/starfield.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -331,9 +332,9 @@ std::string ReadText(const fs::path& path) {
 // touch removes it and lands on the button under it (Exit, which ends the run).
 TEST(ScreenSaverProgram, StarFieldAfterAMinuteAndTheWakingTouchIsDelivered) {
   const char* build = std::getenv("QOR_BUILD_DIR");
-  const fs::path dir = fs::temp_directory_path() / "qor_screen_saver_program";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const SCRATCH_FOLDER scratch("qor_screen_saver_program");
+  const fs::path& dir = scratch.dir;
+  ASSERT_FALSE(dir.empty());
   const auto at = [&](const char* name) { return (dir / name).string(); };
   std::ofstream(at("script.txt")) << "wait 1140\n"
                                   << "dump " << at("before.txt") << "\n"
