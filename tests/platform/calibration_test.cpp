@@ -158,7 +158,7 @@ TEST(Calibration, SavedFileReadsBackAndLeavesNoTemporary) {
   EXPECT_FALSE(LoadCalibration((dir / "none").string(), back, error));
   EXPECT_NE(error.find("none: No such file"), std::string::npos) << error;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  for (const std::string other :
+  for (const std::string& other :
        {(dir / "fifo").string(), std::string("/dev/null"), dir.string()}) {
     EXPECT_FALSE(LoadCalibration(other, back, error));
     EXPECT_NE(error.find(other + ": not a regular file"), std::string::npos) << error;
