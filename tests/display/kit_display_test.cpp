@@ -19,6 +19,7 @@
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
 #include "tests/support/scratch.h"
+#include "tools/gallery/pictures.h"
 
 using namespace qor;
 
@@ -617,98 +618,11 @@ TEST_F(KitDisplayTest, SavedImagesComeBackAndScrollsFillTheGap) {
   EXPECT_EQ(KitState().back_pattern, KIT_PATTERN_SOLID);
 }
 
-// Every display operation on one screen, written for a person to look at: not a check, so it
-// runs only when QOR_DISPLAY_GALLERY names the PNG file to write (the pixels are checked by the
-// tests above).
+// The display's gallery (tools/gallery), every display operation on one screen: what
+// qor-gallery writes for a person to look at is drawn here and its pixels checked.
 TEST_F(KitDisplayTest, Gallery) {
-  if (!std::getenv("QOR_DISPLAY_GALLERY")) GTEST_SKIP() << "set QOR_DISPLAY_GALLERY=FILE.png";
-  const int16_t f96 = display->LoadFont(BuildPath("SYSTEM96.FNT").c_str(), 128, 0);
-  const int16_t f64 = display->LoadFont(BuildPath("SYSTEM64.FNT").c_str(), 128, 0);
-  const int16_t f72 = display->LoadFont(BuildPath("SYSTEM72.FNT").c_str(), 128, 1);
-  const SCHEME desktop = {11, 15, 8, 3, 0, 0, 24};
-  const SCHEME window_scheme = {13, 15, 8, 3, 0, 0, 3};
-  const SCHEME button = {4, 15, 8, 7, 7, 0, 1};
-  const SCHEME field = {7, 15, 8, 14, 15, 0, 4};
-  display->FillRect(display->screen, &desktop);
-  // A window: groove frame, patterned client, title bar.
-  const gRECT win{20, 20, 620, 460};
-  display->DrawGroove(win, &window_scheme, 5);
-  display->FillRect(win.Inset(5), &window_scheme);
-  display->SetColor(0);
-  display->FillRect(gRECT{25, 25, 615, 55}, &RAISED);
-  display->DrawBevel(gRECT{25, 25, 615, 55}, &RAISED, 2, 0);
-  display->SetColor(0);
-  display->DrawText(40, 28, "QOR display gallery", f96);
-  // Buttons: raised, sunken, double bevel, rounded outline, focus frame.
-  const char* labels[] = {"Raised", "Sunken", "Double", "Focus"};
-  for (int i = 0; i < 4; ++i) {
-    gRECT b{int16_t(40 + i * 140), 70, int16_t(160 + i * 140), 110};
-    display->FillRect(b, &button);
-    display->FrameRect(b, 0, 1);
-    if (i < 2) display->DrawBevel(b.Inset(1), &button, 2, int16_t(i));
-    if (i == 2) display->DrawDoubleBevel(b.Inset(1), &button);
-    display->SetColor(0);
-    display->SetFont(f64);
-    display->DrawText(int16_t(b.left + (b.Width() - display->TextWidth(labels[i])) / 2), 82,
-                      labels[i], f64);
-    if (i == 3) display->DrawFocusFrame(b.Inset(4), 1);
-  }
-  // A field with its paper texture and a line of text.
-  display->FillRect(gRECT{40, 130, 330, 160}, &field);
-  display->DrawBevel(gRECT{40, 130, 330, 160}, &button, 1, 1);
-  display->SetColor(0);
-  display->DrawText(46, 136, "Field text 1234.56", f72);
-  // Round shapes: a round button's bevel, clock face, pie.
-  display->SetPen(PATTERN_SOLID, 7, 0, nullptr);
-  display->FillEllipse(gPOINT{400, 160}, 40, 30, nullptr);
-  display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
-  for (int s = 3; s >= 1; --s) {
-    display->FrameArc(gPOINT{400, 160}, 450, 2250, int16_t(40 - s), int16_t(30 - s), 15);
-    display->FrameArc(gPOINT{400, 160}, 2250, 450, int16_t(40 - s), int16_t(30 - s), 8);
-  }
-  display->FrameEllipse(gPOINT{400, 160}, 40, 30, 0);
-  display->SetPen(PATTERN_SOLID, 15, 0, nullptr);
-  display->FillEllipse(gPOINT{520, 165}, 35, 35, nullptr);
-  display->FrameEllipse(gPOINT{520, 165}, 35, 35, 0);
-  display->SetLineStyle(LINE_SOLID, LINE_THICK, -1);
-  display->DrawLine(520, 165, 520, 140, 0);
-  display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
-  display->DrawLine(520, 165, 545, 165, 8);
-  display->FillPie(400, 260, 300, 1200, 50, 40, &field);
-  // A shaped button: polygon with a bevel band.
-  const gPOINT arrow[5] = {{40, 200}, {200, 200}, {240, 240}, {200, 280}, {40, 280}};
-  display->FillPolygon(arrow, 5, &button);
-  display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
-  display->FramePolygon(arrow, 5, 0);
-  display->SetColor(0);
-  display->DrawText(70, 228, "Polygon", f96);
-  // Text: the built-in font, vertical text, shadowed text, clipped text.
-  display->SetColor(15);
-  display->DrawText(40, 300, "Built-in 8x8 font: ABCDEFGHIJ abcdefghij 0123456789", 0);
-  display->DrawTextVertical(590, 70, "VERT", 0);
-  display->SetColor(14);
-  display->DrawText(40, 320, "Shadowed SYSTEM72", f72);
-  display->PushClip(gRECT{40, 360, 200, 372});
-  display->SetColor(15);
-  display->DrawText(40, 355, "Clipped to a strip", f96);
-  display->PopClip();
-  // An icon and a scrolled area.
-  const ICON icon[2 + 16] = {4,  4,  12,   12,   12, 12, 12, 0xFF, 0xFF,
-                             12, 12, 0xFF, 0xFF, 12, 12, 12, 12,   12};
-  display->DrawIcon(250, 360, icon);
-  display->ScrollRect(gRECT{300, 300, 400, 400}, 5, 5, &button);
-
-  if (const char* out = std::getenv("QOR_DISPLAY_GALLERY")) {
-    EXPECT_TRUE(WriteSurfacePng(surface, out));
-    // QOR_DISPLAY_GALLERY_PART=left,top,right,bottom adds that part enlarged four times.
-    if (const char* part = std::getenv("QOR_DISPLAY_GALLERY_PART")) {
-      int l = 0, t = 0, r = 0, b = 0;
-      if (std::sscanf(part, "%d,%d,%d,%d", &l, &t, &r, &b) == 4) {
-        EXPECT_TRUE(WriteZoomPng(surface, KIT_BOX{int16_t(l), int16_t(t), int16_t(r), int16_t(b)},
-                                 4, std::string(out) + ".zoom.png"));
-      }
-    }
-  }
+  ASSERT_EQ(gallery::DrawDisplayGallery(*display), "");
+  EXPECT_TRUE(SaveShot(surface, "display_gallery.png"));
   EXPECT_EQ(PixelAt(25, 25), 15) << "title bar bevel";
   EXPECT_EQ(PixelAt(20, 20), 15) << "groove's outer light";
 }
