@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite twice: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on). In between, installs the
-# library to a temporary prefix and builds and checks the examples against it three ways.
+# Sets up, builds and runs the whole test suite twice, under Xvfb: a normal build, then a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on). In between, installs
+# the library to a temporary prefix and builds and checks the examples against it three ways.
 # Fails on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 jobs=$(nproc)
 
-# Runs CTest in a build tree and keeps its summary line for the end of the output.
+# Runs CTest in a build tree and keeps its summary line for the end of the output. The window
+# tests need a display server: the suite runs under a virtual one (Xvfb, a free display number
+# each time), and QOR_REQUIRE_DISPLAY makes a window test that cannot reach it fail instead of
+# being skipped.
 summaries=()
 run_tests() {
   local log status
   log=$(mktemp)
   set +e
-  (cd "$top/$1" && ctest --output-on-failure -j "$jobs" -LE soak) 2>&1 | tee "$log"
+  (cd "$top/$1" && QOR_REQUIRE_DISPLAY=1 xvfb-run -a ctest --output-on-failure -j "$jobs" -LE soak) \
+    2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   set -e
   summaries+=("$(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")

@@ -205,11 +205,20 @@ TEST(SdlPointer, HiddenOnlyInsideAnActiveProtection) {
   EXPECT_TRUE(PointerVisible(m));
 }
 
-// The window tests need a display server; without one they are skipped.
+// The window tests need a display server; without one they are skipped, unless
+// QOR_REQUIRE_DISPLAY is set: the test command runs the suite under Xvfb and sets it, so that no
+// window test goes unrun there unnoticed.
+#define SKIP_WITHOUT_DISPLAY()                                                          \
+  do {                                                                                  \
+    if (SdlDisplayAvailable()) break;                                                   \
+    if (std::getenv("QOR_REQUIRE_DISPLAY")) FAIL() << "QOR_REQUIRE_DISPLAY: no display"; \
+    GTEST_SKIP() << "no display server to open a window on";                            \
+  } while (0)
+
 class SdlWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!SdlDisplayAvailable()) GTEST_SKIP() << "no display server to open a window on";
+    SKIP_WITHOUT_DISPLAY();
     for (int16_t y = 0; y < surface.Height(); ++y)
       std::fill(surface.Row(y), surface.Row(y) + surface.Width(), uint8_t{1});
     sdl = Sdl();
@@ -452,7 +461,7 @@ TEST_F(SdlWindow, ClosingTheWindowQuitsTheKernel) {
 
 TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
-  if (!SdlDisplayAvailable()) GTEST_SKIP() << "no display server to open a window on";
+  SKIP_WITHOUT_DISPLAY();
   const char* argv[] = {"qordemo", "-sdl", "-scale=1", "-time=07:15:00"};
   int16_t display = KIT_DRIVER_NONE, mouse = 0;
   ASSERT_EQ(KitSelectDrivers(4, argv, display, mouse), 0);
