@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libfreetype-dev
   fonts-dejavu-core)
 if [[ ${1:-} != demo ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool valgrind)
+  # xauth: xvfb-run needs it, and xvfb only recommends it.
+  packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool valgrind)
 fi
 missing=()
 for p in "${packages[@]}"; do
