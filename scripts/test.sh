@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite twice, under Xvfb: a normal build, then a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on). In between, installs
+# Sets up, builds and runs the whole test suite twice (the window tests under Xvfb): a normal
+# build, then a build with AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on). In between, installs
 # the library to a temporary prefix and builds and checks the examples against it three ways.
 # Fails on any failure.
 set -euo pipefail
@@ -8,21 +8,31 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 jobs=$(nproc)
 
-# Runs CTest in a build tree and keeps its summary line for the end of the output. The window
-# tests need a display server: the suite runs under a virtual one (Xvfb, a free display number
-# each time), and QOR_REQUIRE_DISPLAY makes a window test that cannot reach it fail instead of
-# being skipped.
+# Runs CTest in a build tree in two parts and keeps each part's summary line for the end of the
+# output: every test but the window tests without a display server, as a terminal without one
+# runs; then the window tests under a virtual one (Xvfb, a free display number each time), where
+# QOR_REQUIRE_DISPLAY makes a window test that cannot reach it fail instead of being skipped.
 summaries=()
-run_tests() {
-  local log status
+window_tests='^(SdlWindow|SdlStart)\.'
+# run_part DIR COMMAND...: runs the command in the build tree DIR, keeping its summary line.
+run_part() {
+  local dir=$1 log status
+  shift
   log=$(mktemp)
   set +e
-  (cd "$top/$1" && QOR_REQUIRE_DISPLAY=1 xvfb-run -a ctest --output-on-failure -j "$jobs" -LE soak) \
-    2>&1 | tee "$log"
+  (cd "$top/$dir" && "$@") 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   set -e
-  summaries+=("$(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
+  summaries+=("$dir: $(grep -E 'tests passed|tests failed' "$log" | tail -n 1)")
   rm -f "$log"
+  return "$status"
+}
+run_tests() {
+  local status=0
+  local ctest=(ctest --output-on-failure -j "$jobs" -LE soak)
+  run_part "$1" env -u DISPLAY -u WAYLAND_DISPLAY "${ctest[@]}" -E "$window_tests" || status=$?
+  run_part "$1" env QOR_REQUIRE_DISPLAY=1 xvfb-run -a "${ctest[@]}" -R "$window_tests" ||
+    status=$?
   return "$status"
 }
 
@@ -40,6 +50,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_tests build-asan
 
-# The output ends with CTest's summary lines: the normal build's, then the sanitizer build's.
+# The output ends with CTest's summary lines: the normal build's two parts, then the sanitizer
+# build's.
 echo "== summary"
 printf '%s\n' "${summaries[@]}"

@@ -409,11 +409,15 @@ TEST_F(SdlWindow, InstantClicksOfTheDisplayServerAreEachSeen) {
   kernel.OpenWindow(w);
   const std::string click = "xdotool search --pid " + std::to_string(getpid()) +
                             " | head -1 | xargs -I{} xdotool mousemove --window {} 80 60 click 1";
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 1; i <= 8; ++i) {
     ASSERT_EQ(std::system(click.c_str()), 0);
-    sdl->Delay(20);
-    backend.Pump();
-    while (kernel.Poll(1)) {
+    // The server may take a while to deliver under load (a sanitizer build beside other tests);
+    // a click it lost never comes.
+    for (int wait = 0; wait < 100 && (presses < i || releases < i); ++wait) {
+      sdl->Delay(20);
+      backend.Pump();
+      while (kernel.Poll(1)) {
+      }
     }
   }
   EXPECT_EQ(presses, 8);
