@@ -31,7 +31,8 @@ run_tests() {
   local status=0
   local ctest=(ctest --output-on-failure -j "$jobs" -LE soak)
   run_part "$1" env -u DISPLAY -u WAYLAND_DISPLAY "${ctest[@]}" -E "$window_tests" || status=$?
-  run_part "$1" env QOR_REQUIRE_DISPLAY=1 xvfb-run -a "${ctest[@]}" -R "$window_tests" ||
+  # One at a time: the server's one pointer is shared by every window on it.
+  run_part "$1" env QOR_REQUIRE_DISPLAY=1 xvfb-run -a "${ctest[@]}" -j 1 -R "$window_tests" ||
     status=$?
   return "$status"
 }
