@@ -28,21 +28,16 @@ constexpr const char* SDL_LIBRARY = "libSDL2-2.0.so.0";
   F(CreateWindow)            \
   F(DestroyWindow)           \
   F(GetWindowID)             \
-  F(CreateRenderer)          \
-  F(DestroyRenderer)         \
-  F(RenderSetLogicalSize)    \
-  F(RenderSetIntegerScale)   \
-  F(CreateTexture)           \
-  F(DestroyTexture)          \
-  F(UpdateTexture)           \
-  F(LockTexture)             \
-  F(UnlockTexture)           \
-  F(SetTextureBlendMode)     \
-  F(SetRenderDrawColor)      \
-  F(RenderClear)             \
-  F(RenderCopy)              \
-  F(RenderPresent)           \
-  F(RenderReadPixels)        \
+  F(GetWindowSurface)        \
+  F(UpdateWindowSurfaceRects) \
+  F(CreateRGBSurfaceWithFormat) \
+  F(FreeSurface)             \
+  F(SetSurfaceBlendMode)     \
+  F(UpperBlit)               \
+  F(UpperBlitScaled)         \
+  F(FillRect)                \
+  F(MapRGB)                  \
+  F(ConvertPixels)           \
   F(ShowCursor)              \
   F(StopTextInput)           \
   F(GetTicks64)              \
