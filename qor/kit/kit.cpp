@@ -158,7 +158,9 @@ void Column(const PAINT& p, int x, int y0, int y1) {
   const ptrdiff_t stride = kit_surface->Width();
   uint8_t* at = kit_surface->Row(int16_t(y0)) + x;
   if (SolidPaint(p)) {
-    for (int y = y0; y < y1; ++y, at += stride) *at = p.pen;
+    // The colour in a local: a byte store could alias the paint, which would be read again.
+    const uint8_t pen = p.pen;
+    for (int n = y1 - y0; n > 0; --n, at += stride) *at = pen;
     return;
   }
   const uint8_t bit = uint8_t(0x80 >> (x & 7));
@@ -187,8 +189,9 @@ void FillArea(const PAINT& p, const AREA& a) {
       return;
     }
     const ptrdiff_t stride = kit_surface->Width();
+    const uint8_t pen = p.pen;
     uint8_t* row = kit_surface->Row(int16_t(a.top)) + a.left;
-    for (int y = a.top; y < a.bottom; ++y, row += stride) std::memset(row, p.pen, n);
+    for (int y = a.top; y < a.bottom; ++y, row += stride) std::memset(row, pen, n);
     return;
   }
   bool plain = true;
