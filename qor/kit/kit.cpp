@@ -160,7 +160,14 @@ void Column(const PAINT& p, int x, int y0, int y1) {
   if (SolidPaint(p)) {
     // The colour in a local: a byte store could alias the paint, which would be read again.
     const uint8_t pen = p.pen;
-    for (int n = y1 - y0; n > 0; --n, at += stride) *at = pen;
+    int n = y1 - y0;
+    for (; n >= 4; n -= 4, at += 4 * stride) {
+      at[0] = pen;
+      at[stride] = pen;
+      at[2 * stride] = pen;
+      at[3 * stride] = pen;
+    }
+    for (; n > 0; --n, at += stride) *at = pen;
     return;
   }
   const uint8_t bit = uint8_t(0x80 >> (x & 7));
@@ -911,6 +918,49 @@ void KitFrameRect(const KIT_BOX& corners) {
   out.Line(r, t, r, b, false, index);
   out.Line(r, b, l, b, false, index);
   out.Line(l, b, l, t, false, index);
+}
+
+void KitBevel(const KIT_BOX& box, int16_t width, int16_t first, int16_t second) {
+  const int L = box.left, T = box.top, R = box.right, B = box.bottom;
+  if (!kit_surface || width <= 0) return;
+  if (state.dash != KIT_DASH_SOLID || state.pen_width != 1 || state.pen_height != 1) {
+    for (int i = 0; i < width; ++i) {
+      KitPenColor(first);
+      KitMoveTo(int16_t(L + i), int16_t(T + i));
+      KitLineTo(int16_t(R - i - 1), int16_t(T + i));
+      KitMoveTo(int16_t(L + i), int16_t(T + i));
+      KitLineTo(int16_t(L + i), int16_t(B - i - 1));
+      KitPenColor(second);
+      KitMoveTo(int16_t(R - i - 1), int16_t(T + i));
+      KitLineTo(int16_t(R - i - 1), int16_t(B - i - 1));
+      KitMoveTo(int16_t(L + i), int16_t(B - i - 1));
+      KitLineTo(int16_t(R - i - 1), int16_t(B - i - 1));
+    }
+    return;
+  }
+  // The same lines as one-pixel-wide areas in the same order (the corners they share are
+  // written twice, as the lines write them), clipped and marked once.
+  const AREA clip = Clip();
+  PAINT a = FillPaint(), b = a;
+  a.pen = uint8_t(first & KIT_MAX_COLOR);
+  b.pen = uint8_t(second & KIT_MAX_COLOR);
+  // The area of the line from (x1, y1) to (x2, y2), whichever way it runs.
+  const auto line = [&](const PAINT& p, int x1, int y1, int x2, int y2) {
+    FillArea(p, clip.And({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1,
+                          std::max(y1, y2) + 1}));
+  };
+  AREA touched{};
+  for (int i = 0; i < width; ++i) {
+    const int l = L + i, t = T + i, r = R - i - 1, b2 = B - i - 1;
+    line(a, l, t, r, t);
+    line(a, l, t, l, b2);
+    line(b, r, t, r, b2);
+    line(b, l, b2, r, b2);
+    if (i == 0) touched = {std::min(l, r), std::min(t, b2), std::max(l, r) + 1, std::max(t, b2) + 1};
+  }
+  MarkDirty(clip.And(touched));
+  KitPenColor(second);
+  KitMoveTo(int16_t(R - width), int16_t(B - width));
 }
 
 void KitPaintRect(const KIT_BOX& box) {

@@ -129,7 +129,10 @@ void GROUP::Draw() {
 int16_t GROUP::OpaqueChildOver(const gRECT& area) {
   for (int16_t i = int16_t(children.Count() - 1); i >= 0; --i) {
     const WINDOW_OBJECT* child = children.At(i);
-    if ((child->flags & WF_VISIBLE) && area.Inside(child->OpaqueArea())) return i;
+    // The rectangle first: most children are nowhere near the area.
+    if ((child->flags & WF_VISIBLE) && area.Inside(child->rect) &&
+        area.Inside(child->OpaqueArea()))
+      return i;
   }
   return -1;
 }
@@ -140,7 +143,11 @@ bool GROUP::ReachesBorder(const gRECT& area, int16_t width) const {
 
 void GROUP::RedrawInside(EVENT& event) {
   if (!the_display) return;
-  const int16_t first = OpaqueChildOver(event.rect);
+  RedrawFrom(event, OpaqueChildOver(event.rect));
+}
+
+void GROUP::RedrawFrom(EVENT& event, int16_t first) {
+  if (!the_display) return;
   if (first < 0) {
     if (ReachesBorder(event.rect, border_width)) DrawBorder();
     if (flags & WF_OPAQUE) the_display->FillRect(gRECT::Intersect(clip, event.rect), scheme);

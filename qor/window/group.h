@@ -46,6 +46,8 @@ class GROUP : public WINDOW_OBJECT {
   // EV_REDRAW: border, opaque fill inside the area, children overlapping it. What lies under the
   // topmost child that paints the whole area is left out, and so is a border the area misses.
   void RedrawInside(EVENT& event);
+  // The same, with the index OpaqueChildOver gave for the area already known.
+  void RedrawFrom(EVENT& event, int16_t first);
   // The index of the last visible child whose opaque area holds all of `area`; -1 for none.
   int16_t OpaqueChildOver(const gRECT& area);
   // Whether `area` reaches the band of `width` pixels inside the rectangle's edges, where a
