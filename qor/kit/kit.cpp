@@ -949,16 +949,15 @@ void KitBevel(const KIT_BOX& box, int16_t width, int16_t first, int16_t second) 
     FillArea(p, clip.And({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1,
                           std::max(y1, y2) + 1}));
   };
-  AREA touched{};
   for (int i = 0; i < width; ++i) {
     const int l = L + i, t = T + i, r = R - i - 1, b2 = B - i - 1;
     line(a, l, t, r, t);
     line(a, l, t, l, b2);
     line(b, r, t, r, b2);
     line(b, l, b2, r, b2);
-    if (i == 0) touched = {std::min(l, r), std::min(t, b2), std::max(l, r) + 1, std::max(t, b2) + 1};
+    // Rings past the middle of a small box run backwards, out of the rings before them.
+    MarkDirty(clip.And({std::min(l, r), std::min(t, b2), std::max(l, r) + 1, std::max(t, b2) + 1}));
   }
-  MarkDirty(clip.And(touched));
   KitPenColor(second);
   KitMoveTo(int16_t(R - width), int16_t(B - width));
 }
