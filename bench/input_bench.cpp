@@ -31,7 +31,6 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-
 constexpr uint16_t COMMAND = 42;
 
 // Seconds for one memset of a frame, the best of a few rounds.

@@ -16,8 +16,8 @@ namespace {
 bool TakeSize(const char* what, const char* text) {
   int16_t w = 0, h = 0;
   if (!ParseBenchSize(text, w, h)) {
-    std::fprintf(stderr, "qor_bench: %s: \"%s\" is not a screen size WxH (1 to 16000 each)\n",
-                 what, text);
+    std::fprintf(stderr, "qor_bench: %s: \"%s\" is not a screen size WxH (1 to 16000 each)\n", what,
+                 text);
     return false;
   }
   SetBenchSize(w, h);

@@ -865,8 +865,8 @@ void KitLineTo(int16_t x, int16_t y) {
       state.pen_height == 1) {
     // A solid one-pixel line along an axis (bevels, frames, outlines) is a one-pixel-wide
     // area: the same pixels under every pattern and raster operation, without the walk.
-    const AREA a = Clip().And({std::min<int>(x1, x), std::min<int>(y1, y),
-                               std::max<int>(x1, x) + 1, std::max<int>(y1, y) + 1});
+    const AREA a = Clip().And({std::min<int>(x1, x), std::min<int>(y1, y), std::max<int>(x1, x) + 1,
+                               std::max<int>(y1, y) + 1});
     if (a.Empty()) return;
     FillArea(FillPaint(), a);
     MarkDirty(a);

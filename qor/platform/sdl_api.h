@@ -16,36 +16,36 @@ constexpr const char* SDL_LIBRARY = "libSDL2-2.0.so.0";
 // The functions of the table, F(Name) for SDL_Name: the window backend's, and the few that a test
 // needs to drive a window. One list gives both each member and the symbol it is resolved from, so
 // the two cannot drift apart.
-#define QOR_SDL_FUNCTIONS(F) \
-  F(WasInit)                 \
-  F(InitSubSystem)           \
-  F(QuitSubSystem)           \
-  F(Quit)                    \
-  F(GetError)                \
-  F(SetHint)                 \
-  F(GetCurrentVideoDriver)   \
-  F(GetDisplayUsableBounds)  \
-  F(CreateWindow)            \
-  F(DestroyWindow)           \
-  F(GetWindowID)             \
-  F(GetWindowSurface)        \
-  F(UpdateWindowSurfaceRects) \
+#define QOR_SDL_FUNCTIONS(F)    \
+  F(WasInit)                    \
+  F(InitSubSystem)              \
+  F(QuitSubSystem)              \
+  F(Quit)                       \
+  F(GetError)                   \
+  F(SetHint)                    \
+  F(GetCurrentVideoDriver)      \
+  F(GetDisplayUsableBounds)     \
+  F(CreateWindow)               \
+  F(DestroyWindow)              \
+  F(GetWindowID)                \
+  F(GetWindowSurface)           \
+  F(UpdateWindowSurfaceRects)   \
   F(CreateRGBSurfaceWithFormat) \
-  F(FreeSurface)             \
-  F(SetSurfaceBlendMode)     \
-  F(UpperBlit)               \
-  F(UpperBlitScaled)         \
-  F(FillRect)                \
-  F(MapRGB)                  \
-  F(ConvertPixels)           \
-  F(ShowCursor)              \
-  F(StopTextInput)           \
-  F(GetTicks64)              \
-  F(Delay)                   \
-  F(PollEvent)               \
-  F(WaitEventTimeout)        \
-  F(PumpEvents)              \
-  F(FlushEvents)             \
+  F(FreeSurface)                \
+  F(SetSurfaceBlendMode)        \
+  F(UpperBlit)                  \
+  F(UpperBlitScaled)            \
+  F(FillRect)                   \
+  F(MapRGB)                     \
+  F(ConvertPixels)              \
+  F(ShowCursor)                 \
+  F(StopTextInput)              \
+  F(GetTicks64)                 \
+  F(Delay)                      \
+  F(PollEvent)                  \
+  F(WaitEventTimeout)           \
+  F(PumpEvents)                 \
+  F(FlushEvents)                \
   F(PushEvent)
 
 struct SDL_API {

@@ -385,8 +385,7 @@ void SDL_BACKEND::CopyToWindow(const KIT_BOX& box, bool all) {
   SDL_Surface* screen = sdl->GetWindowSurface(window);
   if (!screen) return;
   SDL_Rect from{box.left, box.top, box.right - box.left, box.bottom - box.top};
-  SDL_Rect to{offset_x + from.x * scale, offset_y + from.y * scale, from.w * scale,
-              from.h * scale};
+  SDL_Rect to{offset_x + from.x * scale, offset_y + from.y * scale, from.w * scale, from.h * scale};
   if (all) {
     // Full screen shows the picture centred on black.
     sdl->FillRect(screen, nullptr, 0);
@@ -421,14 +420,14 @@ bool SDL_BACKEND::Render(const KIT_BOX* changed) {
   offset_x = std::max(0, (screen->w - panel_width * scale) / 2);
   offset_y = std::max(0, (screen->h - panel_height * scale) / 2);
   shown_count = 0;
-  const KIT_BOX arrow_before = PanelBox(rotation, surface->Width(), surface->Height(),
-                                        {pointer_x, pointer_y, int16_t(pointer_x + 1),
-                                         int16_t(pointer_y + 1)});
+  const KIT_BOX arrow_before =
+      PanelBox(rotation, surface->Width(), surface->Height(),
+               {pointer_x, pointer_y, int16_t(pointer_x + 1), int16_t(pointer_y + 1)});
   if (redraw) {
     CopyToWindow({}, true);
   } else {
-    if (changed) CopyToWindow(PanelBox(rotation, surface->Width(), surface->Height(), *changed),
-                              false);
+    if (changed)
+      CopyToWindow(PanelBox(rotation, surface->Width(), surface->Height(), *changed), false);
     // Where the pointer was, the picture comes back.
     if (pointer_drawn)
       CopyToWindow({arrow_before.left, arrow_before.top,

@@ -130,8 +130,7 @@ int16_t GROUP::OpaqueChildOver(const gRECT& area) {
   for (int16_t i = int16_t(children.Count() - 1); i >= 0; --i) {
     const WINDOW_OBJECT* child = children.At(i);
     // The rectangle first: most children are nowhere near the area.
-    if ((child->flags & WF_VISIBLE) && area.Inside(child->rect) &&
-        area.Inside(child->OpaqueArea()))
+    if ((child->flags & WF_VISIBLE) && area.Inside(child->rect) && area.Inside(child->OpaqueArea()))
       return i;
   }
   return -1;

@@ -340,8 +340,10 @@ TEST_F(KitReferenceTest, BevelsMatchTheirLinesDrawnOneByOne) {
     KIT_BOX box;
     int16_t width;
   };
-  const Case cases[] = {{Box(10, 8, 80, 55), 2}, {Box(13, 9, 69, 49), 1},
-                        {Box(-5, -5, 100, 70), 3}, {Box(20, 20, 22, 23), 3},
+  const Case cases[] = {{Box(10, 8, 80, 55), 2},
+                        {Box(13, 9, 69, 49), 1},
+                        {Box(-5, -5, 100, 70), 3},
+                        {Box(20, 20, 22, 23), 3},
                         {Box(29, 3, 32, 61), 2}};
   ForEachPen([&](const PEN& pen, uint32_t seed) {
     for (const Case& c : cases) {
