@@ -1,6 +1,6 @@
 // The demonstration's start screen: a full repaint (the desktop's pattern and the main window with
 // its icons, every window in its visible parts) and the press feedback of one main-window button,
-// each against a memset of the whole 640 x 480 frame timed in the same run. The `vs_memset`
+// each against a memset of the whole screen-sized frame timed in the same run. The `vs_memset`
 // counters are those ratios.
 //
 // For an instruction count of one repaint, run only BM_StartScreenRepaint under callgrind for a
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "demo/main_window.h"
 #include "demo/option_button.h"
 #include "demo/startup.h"
@@ -36,7 +37,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 
 // The start screen as the program builds it, drawn onto a surface of its own.
 struct START_SCREEN {
-  START_SCREEN() : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+  START_SCREEN() : surface(BenchWidth(), BenchHeight()) {
     saved = kit_surface;
     kit_surface = nullptr;
     kernel = new KERNEL(16, 32);
@@ -84,6 +85,14 @@ struct START_SCREEN {
   kernel.RedrawArea(&screen, nullptr, 1, DEPTH_ALL);
 }
 
+// Out of line, so that callgrind can collect exactly one press and release per call:
+//   valgrind --tool=callgrind --toggle-collect='*PressAndRelease*'
+//     ./qor_bench --benchmark_filter=BM_MainWindowButtonFeedback --benchmark_min_time=0.000001
+[[gnu::noinline]] void PressAndRelease(START_SCREEN& scene) {
+  scene.Touch(1);
+  scene.Touch(0);
+}
+
 [[gnu::noinline]] void FrameMemset(std::vector<uint8_t>& bytes, int n) {
   std::memset(bytes.data(), n & 15, bytes.size());
   benchmark::DoNotOptimize(bytes.data());
@@ -92,7 +101,7 @@ struct START_SCREEN {
 
 void BM_StartScreenRepaint(benchmark::State& state) {
   START_SCREEN scene;
-  std::vector<uint8_t> bytes(size_t(KIT_DEFAULT_WIDTH) * KIT_DEFAULT_HEIGHT);
+  std::vector<uint8_t> bytes(BenchFrameBytes());
   double repaint_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
@@ -119,15 +128,14 @@ void BM_MainWindowButtonFeedback(benchmark::State& state) {
     state.SkipWithError("no button");
     return;
   }
-  std::vector<uint8_t> bytes(size_t(KIT_DEFAULT_WIDTH) * KIT_DEFAULT_HEIGHT);
+  std::vector<uint8_t> bytes(BenchFrameBytes());
   double feedback_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     FrameMemset(bytes, ++n);
     auto t1 = Clock::now();
-    scene.Touch(1);
-    scene.Touch(0);
+    PressAndRelease(scene);
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
     memset_time += Seconds(t0, t1);

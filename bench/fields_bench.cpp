@@ -1,5 +1,5 @@
 // Typing into a double FIELD: one digit formatted, stored in the variable and redrawn through the
-// real display with the caret, against a memset of a whole 640 x 480 screen in the same run.
+// real display with the caret, against a memset of a whole screen in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "qor/controls/field.h"
 #include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
@@ -28,7 +29,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 // A kernel, a display on a surface of its own, and an open window holding one focused double
 // field with the mask "9999999.99".
 struct FIELD_SCENE {
-  FIELD_SCENE() : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+  FIELD_SCENE() : surface(BenchWidth(), BenchHeight()) {
     saved = kit_surface;
     kernel = new KERNEL(16, 32);
     kernel->SetDisplay(new KIT_DISPLAY(KIT_ON_SURFACE{&surface}));
@@ -68,7 +69,7 @@ struct FIELD_SCENE {
 
 void BM_FieldDoubleDigit(benchmark::State& state) {
   FIELD_SCENE scene;
-  std::vector<uint8_t> bytes(size_t(KIT_DEFAULT_WIDTH) * KIT_DEFAULT_HEIGHT);
+  std::vector<uint8_t> bytes(BenchFrameBytes());
   double digit_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {

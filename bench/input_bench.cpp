@@ -1,4 +1,4 @@
-// The road of one touch, timed against the memset of one 640 x 480 frame in the same run: from
+// The road of one touch, timed against the memset of one screen-sized frame in the same run: from
 // the finger entering the touch panel behind the driver vector, through the touch device, the
 // event queue, the kernel's pointer routing and a button's press, to the button's command event
 // being handled by its window. Also the start-up of the whole program to its first complete
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "demo/startup.h"
 #include "qor/controls/selector.h"
 #include "qor/core/kernel.h"
@@ -30,12 +31,11 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-constexpr size_t FRAME_BYTES = 640 * 480;  // one byte a pixel
 constexpr uint16_t COMMAND = 42;
 
 // Seconds for one memset of a frame, the best of a few rounds.
 double FrameMemset() {
-  static std::vector<uint8_t> frame(FRAME_BYTES);
+  static std::vector<uint8_t> frame(BenchFrameBytes());
   double best = 1;
   for (int round = 0; round < 5; ++round) {
     constexpr int REPS = 200;
@@ -66,7 +66,7 @@ class TARGET_WINDOW : public WINDOW {
 // A kernel on the virtual clock with a display on a surface of its own, the touch screen on the
 // host panel's vector, and an open window holding one posting 3-D button.
 struct TOUCH_SCENE {
-  TOUCH_SCENE() : surface(640, 480) {
+  TOUCH_SCENE() : surface(BenchWidth(), BenchHeight()) {
     saved = kit_surface;
     HostUseVirtualClock(12, 0, 0, 2026, 1, 1);
     kernel = new KERNEL(16, 32);

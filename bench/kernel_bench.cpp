@@ -1,6 +1,6 @@
 // The kernel's loop and window stack. The loop's costs are set against a 1 KB memcpy, the window
 // operations (raising a half-covered 240 x 415 window, closing it, dragging it by 50 pixels)
-// against a memset of a whole 640 x 480 screen, each timed side by side in the same run.
+// against a memset of a whole screen, each timed side by side in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
 #include "qor/kit/kit.h"
@@ -90,7 +91,7 @@ BENCHMARK(BM_DispatchToDevice)->UseManualTime();
 // The demonstration's screen: a textured background window, and two 240 x 415 windows side by
 // side, the upper one covering half of the lower.
 struct STACK_SCENE {
-  STACK_SCENE() : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+  STACK_SCENE() : surface(BenchWidth(), BenchHeight()) {
     saved = kit_surface;
     kernel = new KERNEL(16, 32);
     kernel->schemes = schemes;
@@ -139,7 +140,7 @@ struct STACK_SCENE {
 void BM_RaiseHalfCoveredWindow(benchmark::State& state) {
   STACK_SCENE scene;
   int n = 0;
-  AgainstCopy(state, 307200, true, "vs_memset", [&] {
+  AgainstCopy(state, BenchFrameBytes(), true, "vs_memset", [&] {
     if (++n & 1)
       scene.Pointer(EV_POINTER_BUTTON, 100, 200, 1);  // the lower window's free half
     else
@@ -154,7 +155,7 @@ BENCHMARK(BM_RaiseHalfCoveredWindow)->UseManualTime();
 // opened again outside the timing.
 void BM_CloseWindow(benchmark::State& state) {
   STACK_SCENE scene;
-  std::vector<uint8_t> bytes(307200);
+  std::vector<uint8_t> bytes(BenchFrameBytes());
   double close_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
@@ -181,7 +182,7 @@ BENCHMARK(BM_CloseWindow)->UseManualTime();
 void BM_DragWindow50(benchmark::State& state) {
   STACK_SCENE scene;
   int n = 0;
-  AgainstCopy(state, 307200, true, "vs_memset", [&] {
+  AgainstCopy(state, BenchFrameBytes(), true, "vs_memset", [&] {
     const int16_t dx = (++n & 1) ? 50 : -50;
     EVENT drag;
     drag.code = EV_DRAG_WINDOW;

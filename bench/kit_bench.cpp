@@ -1,4 +1,4 @@
-// The kit's hot paths against memset of the same 640 x 480 bytes, timed side by side in the
+// The kit's hot paths against memset of the same screen-sized bytes, timed side by side in the
 // same run so that the ratios hold on any machine.
 
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "qor/kit/kit.h"
 #include "qor/kit/surface.h"
 #include "tests/support/surface_files.h"
@@ -20,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 // A surface of the default size for the benchmarks that need one, with the state reset.
 struct BENCH_SURFACE {
-  BENCH_SURFACE() : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+  BENCH_SURFACE() : surface(BenchWidth(), BenchHeight()) {
     saved = kit_surface;
     kit_surface = &surface;
     KitResetState();
@@ -42,7 +43,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 template <class F>
 void AgainstMemset(benchmark::State& state, F&& fill) {
   BENCH_SURFACE bench;
-  std::vector<uint8_t> bytes(size_t(KIT_DEFAULT_WIDTH) * KIT_DEFAULT_HEIGHT);
+  std::vector<uint8_t> bytes(BenchFrameBytes());
   double fill_time = 0, memset_time = 0;
   int value = 0;
   for (auto _ : state) {
@@ -81,7 +82,7 @@ void BM_FillDesktopPattern(benchmark::State& state) {
 BENCHMARK(BM_FillDesktopPattern)->UseManualTime();
 
 void BM_Memset(benchmark::State& state) {
-  std::vector<uint8_t> bytes(size_t(KIT_DEFAULT_WIDTH) * KIT_DEFAULT_HEIGHT);
+  std::vector<uint8_t> bytes(BenchFrameBytes());
   int value = 0;
   for (auto _ : state) {
     std::memset(bytes.data(), ++value & 15, bytes.size());

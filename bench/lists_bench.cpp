@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "bench/bench_screen.h"
 #include "qor/controls/flag_item.h"
 #include "qor/controls/scroll_bar.h"
 #include "qor/controls/vlist.h"
@@ -37,7 +38,7 @@ double CpuSeconds(std::clock_t from, std::clock_t to) {
 // A kernel, a display on a surface of its own with the program's first font, and an open window
 // holding a list of `count` items (eight visible rows and a partial one) with a docked bar.
 struct LIST_SCENE {
-  explicit LIST_SCENE(int count) : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+  explicit LIST_SCENE(int count) : surface(BenchWidth(), BenchHeight()) {
     saved = kit_surface;
     kernel = new KERNEL(16, 32);
     auto* display = new KIT_DISPLAY(KIT_ON_SURFACE{&surface});

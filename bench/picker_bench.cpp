@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_screen.h"
 #include "qor/controls/file_picker.h"
 #include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
@@ -57,10 +58,10 @@ class BENCH_TREE {
   fs::path root;
 };
 
-// A kernel drawing on a 640 x 480 surface, with C: mapped to the tree.
+// A kernel drawing on a screen-sized surface, with C: mapped to the tree.
 class BENCH_SCREEN {
  public:
-  BENCH_SCREEN() : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+  BENCH_SCREEN() : surface(BenchWidth(), BenchHeight()) {
     ResetDrives();
     SetDriveMapping('C', BENCH_TREE::Get().root.c_str());
     kernel = new KERNEL(16, 32);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/rotation.h"
 #include "qor/platform/sdl_backend.h"
@@ -25,7 +26,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 }
 
 void BM_PresentFullFrameVsMemset(benchmark::State& state) {
-  KIT_SURFACE surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
+  KIT_SURFACE surface(BenchWidth(), BenchHeight());
   for (int16_t y = 0; y < surface.Height(); ++y)
     for (int16_t x = 0; x < surface.Width(); ++x)
       surface.Row(y)[x] = static_cast<uint8_t>((x / 8 + y / 8) % 16);
@@ -58,7 +59,7 @@ BENCHMARK(BM_PresentFullFrameVsMemset)->UseManualTime()->Unit(benchmark::kMicros
 // The same full frame presented on a panel turned by 90 degrees (the surface turned into the
 // panel's texture) against the upright conversion, timed side by side.
 void BM_PresentTurnedFrameVsUpright(benchmark::State& state) {
-  KIT_SURFACE surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
+  KIT_SURFACE surface(BenchWidth(), BenchHeight());
   for (int16_t y = 0; y < surface.Height(); ++y)
     for (int16_t x = 0; x < surface.Width(); ++x)
       surface.Row(y)[x] = static_cast<uint8_t>((x / 8 + y / 8) % 16);
@@ -119,8 +120,8 @@ void BM_PresentTurnedWindowVsUpright(benchmark::State& state) {
     state.SkipWithError("no display server to open a window on");
     return;
   }
-  KIT_SURFACE upright(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
-  KIT_SURFACE turned(KIT_DEFAULT_HEIGHT, KIT_DEFAULT_WIDTH);  // the program's screen at 90
+  KIT_SURFACE upright(BenchWidth(), BenchHeight());
+  KIT_SURFACE turned(BenchHeight(), BenchWidth());  // the program's screen at 90
   for (KIT_SURFACE* s : {&upright, &turned})
     for (int16_t y = 0; y < s->Height(); ++y)
       for (int16_t x = 0; x < s->Width(); ++x)

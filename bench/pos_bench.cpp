@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/bench_screen.h"
 #include "demo/startup.h"
 #include "pos/menu_items.h"
 #include "pos/menu_manager.h"
@@ -36,7 +37,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 // The point of sale on a display of its own: both managers, the bar, the ticket window with one
 // Burger on the ticket, and the tender panel shown.
 struct POS_SCENE {
-  POS_SCENE() : surface(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT) {
+  POS_SCENE() : surface(BenchWidth(), BenchHeight()) {
     saved = kit_surface;
     kit_surface = nullptr;
     kernel = new KERNEL(16, 32);

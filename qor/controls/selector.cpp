@@ -117,6 +117,11 @@ int16_t BUTTON::HandleEvent(EVENT& event) {
   }
 }
 
+gRECT BUTTON::OpaqueArea() const {
+  if (!(flags & WF_OPAQUE)) return {0, 0, 0, 0};
+  return (flags & WF_BORDER_LINE) ? rect.Inset(1) : rect;
+}
+
 void BUTTON::Draw() {
   const gRECT r = (flags & WF_BORDER_LINE) ? rect.Inset(1) : rect;
   if (flags & WF_OPAQUE) the_display->FillRect(r, scheme);
@@ -138,11 +143,18 @@ void BUTTON::DrawFrame() {
 // Scrolling the face's pixels instead would carry only what the button itself knows to move
 // (its caption and icon, not what a derived button draws on the face), would scroll in nothing
 // from beyond the screen's edge, and would put patterns out of step with the screen.
+// Only what lies inside the outline changes (the face and the bevel), and the button paints all
+// of it itself, so nothing under it is painted first; a caption reaching past the rectangle is
+// repainted where it was and where it goes.
 void BUTTON::SetPressed(int16_t) {
   if (SinksWhenPressed()) {
     const int16_t d = pressed ? 1 : -1;
+    const gRECT before = DrawnArea();
     face = Moved(face, d, d);
-    if (flags & WF_VISIBLE) Repaint(rect);
+    const gRECT after = DrawnArea();
+    gRECT area = OpaqueArea();
+    if (!before.Inside(rect) || !after.Inside(rect)) area = gRECT::Span(before, after);
+    if (flags & WF_VISIBLE) Repaint(area);
   } else if (flags & WF_VISIBLE) {
     // Exclusive-or: the release draws the same frame again and so removes it.
     the_display->DrawFocusFrame(rect, 1);

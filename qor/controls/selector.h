@@ -57,6 +57,8 @@ class BUTTON : public SELECTOR {
   int16_t HandleEvent(EVENT& event) override;
   void Draw() override;
   void SetPressed(int16_t pressed) override;
+  // An opaque button fills everything inside its outline.
+  gRECT OpaqueArea() const override;
   virtual void DrawFrame();
   virtual void ShiftFace(int16_t d);
 

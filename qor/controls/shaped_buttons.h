@@ -29,6 +29,8 @@ class ARROW_BUTTON : public COMBO_BUTTON {
 
   int16_t HandleEvent(EVENT& event) override;
   void Draw() override;
+  // The shape leaves the rectangle's corners to what lies under it.
+  gRECT OpaqueArea() const override { return {0, 0, 0, 0}; }
   void SetPressed(int16_t pressed) override;
   void DrawFrame() override;
 
@@ -51,6 +53,8 @@ class STOP_BUTTON : public COMBO_BUTTON {
 
   int16_t HandleEvent(EVENT& event) override;
   void Draw() override;
+  // The shape leaves the rectangle's corners to what lies under it.
+  gRECT OpaqueArea() const override { return {0, 0, 0, 0}; }
   void SetPressed(int16_t pressed) override;
   void DrawFrame() override;
 
@@ -74,6 +78,8 @@ class ROUND_BUTTON : public COMBO_BUTTON {
 
   int16_t HandleEvent(EVENT& event) override;
   void Draw() override;
+  // The shape leaves the rectangle's corners to what lies under it.
+  gRECT OpaqueArea() const override { return {0, 0, 0, 0}; }
   void SetPressed(int16_t pressed) override;
   void DrawFrame() override;
 
@@ -97,6 +103,8 @@ class TRIANGLE_BUTTON : public COMBO_BUTTON {
 
   int16_t HandleEvent(EVENT& event) override;
   void Draw() override;
+  // The shape leaves the rectangle's corners to what lies under it.
+  gRECT OpaqueArea() const override { return {0, 0, 0, 0}; }
   void SetPressed(int16_t pressed) override;
   void DrawFrame() override;
 

@@ -53,6 +53,7 @@ KERNEL::~KERNEL() {
   if (the_kernel == this) host_quit_hook = nullptr;
   dragging = 0;
   drag_window = nullptr;
+  ending = true;
   while (WINDOW* top = TopWindow()) {
     const int16_t before = windows.Count();
     CloseWindow(top);

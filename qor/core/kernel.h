@@ -149,6 +149,9 @@ class KERNEL : public EVENT_OBJECT {
   void CloseFromTop(const EVENT& event);
 
   int16_t outline_lifts = 0;  // passes under way that keep the drag outline off the screen
+  // Set while the kernel is deleted: the windows close without repainting what they uncover
+  // (the last frame has been shown) and without their zoom.
+  bool ending = false;
 };
 
 // The two library-wide references every part of the library reaches.

@@ -365,12 +365,14 @@ void KERNEL::CloseWindow(WINDOW* w) {
   if (windows.Find(w)) windows.Remove();
   // A closed window has nothing on screen: drawing that names it draws nothing.
   w->regions.Clear();
-  Uncover(i, old);
-  RedrawArea(&old, nullptr, 1, i);
+  if (!ending) {
+    Uncover(i, old);
+    RedrawArea(&old, nullptr, 1, i);
+  }
   if (was_top) {
     if (WINDOW* top = TopWindow()) Send(top, EV_ACTIVATE);
   }
-  if ((w->flags & WF_ZOOM) && the_display) the_display->ZoomRect(old, zoom);
+  if ((w->flags & WF_ZOOM) && the_display && !ending) the_display->ZoomRect(old, zoom);
   if (w->flags & OF_AUTO_DELETE) delete w;
 }
 

@@ -420,15 +420,7 @@ void KIT_DISPLAY::DrawBevel(const gRECT& r, const SCHEME* scheme, int16_t width,
   KitPenSize(0, 0);
   const int16_t a = int16_t(sunken == 1 ? s.dark : s.light);
   const int16_t b = int16_t(sunken == 1 ? s.light : s.dark);
-  const int L = r.left, T = r.top, R = r.right, B = r.bottom;
-  for (int i = 0; i < width; ++i) {
-    KitPenColor(a);
-    Line(L + i, T + i, R - i - 1, T + i);
-    Line(L + i, T + i, L + i, B - i - 1);
-    KitPenColor(b);
-    Line(R - i - 1, T + i, R - i - 1, B - i - 1);
-    Line(L + i, B - i - 1, R - i - 1, B - i - 1);
-  }
+  KitBevel(Box(r), width, a, b);
 }
 
 void KIT_DISPLAY::DrawDoubleBevel(const gRECT& r, const SCHEME* scheme) {

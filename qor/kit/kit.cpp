@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "qor/kit/font.h"
 
 namespace qor {
@@ -138,6 +142,85 @@ void Span(const PAINT& p, int y, int x0, int x1) {
       for (int x = x0; x < x1; ++x) row[x] = colors[x & 7];
       break;
   }
+}
+
+// Whether the paint writes every pixel in the pen colour: a solid pattern, not under xor.
+bool SolidPaint(const PAINT& p) {
+  uint64_t rows;
+  std::memcpy(&rows, p.rows, sizeof rows);
+  return rows == ~uint64_t{0} && p.op != KIT_OP_XOR;
+}
+
+// One column x from row y0 to y1 (exclusive), clipped by the caller: the frames' and bevels'
+// upright edges, written down the column without a call per row.
+void Column(const PAINT& p, int x, int y0, int y1) {
+  if (y1 <= y0) return;
+  const ptrdiff_t stride = kit_surface->Width();
+  uint8_t* at = kit_surface->Row(int16_t(y0)) + x;
+  if (SolidPaint(p)) {
+    // The colour in a local: a byte store could alias the paint, which would be read again.
+    const uint8_t pen = p.pen;
+    int n = y1 - y0;
+    for (; n >= 4; n -= 4, at += 4 * stride) {
+      at[0] = pen;
+      at[stride] = pen;
+      at[2 * stride] = pen;
+      at[3 * stride] = pen;
+    }
+    for (; n > 0; --n, at += stride) *at = pen;
+    return;
+  }
+  const uint8_t bit = uint8_t(0x80 >> (x & 7));
+  for (int y = y0; y < y1; ++y, at += stride) {
+    const bool on = (p.rows[y & 7] & bit) != 0;
+    const uint8_t c = on ? p.pen : p.back;
+    if (p.op == KIT_OP_XOR)
+      *at ^= c;
+    else if (p.op == KIT_OP_REPLACE || on)
+      *at = c;
+  }
+}
+
+// Fills an area already clipped to the surface with a paint.
+void FillArea(const PAINT& p, const AREA& a) {
+  if (a.Empty()) return;
+  const size_t n = size_t(a.right - a.left);
+  if (n == 1) {
+    Column(p, a.left, a.top, a.bottom);
+    return;
+  }
+  if (SolidPaint(p)) {
+    if (a.left == 0 && a.right == kit_surface->Width()) {
+      // Whole rows lie end to end: one run of bytes.
+      std::memset(kit_surface->Row(int16_t(a.top)), p.pen, n * size_t(a.bottom - a.top));
+      return;
+    }
+    const ptrdiff_t stride = kit_surface->Width();
+    const uint8_t pen = p.pen;
+    uint8_t* row = kit_surface->Row(int16_t(a.top)) + a.left;
+    for (int y = a.top; y < a.bottom; ++y, row += stride) std::memset(row, pen, n);
+    return;
+  }
+  bool plain = true;
+  for (int i = 0; i < 8; ++i) plain = plain && (p.rows[i] == 0xFF || p.rows[i] == 0x00);
+  if (plain || p.op != KIT_OP_REPLACE || a.bottom - a.top < 8) {
+    for (int y = a.top; y < a.bottom; ++y) Span(p, y, a.left, a.right);
+    return;
+  }
+  // One row image per pattern row, then a copy per surface row.
+  static std::vector<uint8_t> lines;
+  lines.resize(8 * n);
+  for (int r = 0; r < 8; ++r) {
+    uint8_t* line = &lines[size_t(r) * n];
+    for (size_t i = 0; i < 8 && i < n; ++i) {
+      int x = a.left + int(i);
+      line[i] = (p.rows[r] & (0x80 >> (x & 7))) ? p.pen : p.back;
+    }
+    for (size_t done = 8; done < n; done *= 2)
+      std::memcpy(line + done, line, std::min(done, n - done));
+  }
+  for (int y = a.top; y < a.bottom; ++y)
+    std::memcpy(kit_surface->Row(int16_t(y)) + a.left, &lines[size_t(y & 7) * n], n);
 }
 
 void Pixel(const PAINT& p, int x, int y) {
@@ -601,6 +684,27 @@ void PixelRow(uint8_t* dst, const uint8_t* src, size_t n, bool xor_op) {
   constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL, HIGH = 0x8080808080808080ULL;
   constexpr uint64_t COLOR = 0x0F0F0F0F0F0F0F0FULL;
   size_t i = 0;
+#if defined(__SSE2__)
+  if (!xor_op && n >= 16) {
+    // Sixteen at a time, the last block overlapping the one before: writing a pixel twice in
+    // its own colour changes nothing under replace.
+    const __m128i skip = _mm_set1_epi8(char(KIT_SKIP_PIXEL));
+    const __m128i color = _mm_set1_epi8(char(KIT_MAX_COLOR));
+    for (;;) {
+      if (i + 16 > n) i = n - 16;
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      const __m128i hole = _mm_cmpeq_epi8(s, skip);
+      if (_mm_movemask_epi8(hole) != 0xFFFF) {
+        __m128i* at = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(hole, d),
+                                          _mm_andnot_si128(hole, _mm_and_si128(s, color))));
+      }
+      if (i + 16 == n) return;
+      i += 16;
+    }
+  }
+#endif
   for (; i + 8 <= n; i += 8) {
     uint64_t s, d;
     std::memcpy(&s, src + i, 8);
@@ -757,6 +861,17 @@ void KitLineTo(int16_t x, int16_t y) {
   int x1 = state.pen.x, y1 = state.pen.y;
   state.pen = {x, y};
   if (!kit_surface) return;
+  if ((x1 == x || y1 == y) && state.dash == KIT_DASH_SOLID && state.pen_width == 1 &&
+      state.pen_height == 1) {
+    // A solid one-pixel line along an axis (bevels, frames, outlines) is a one-pixel-wide
+    // area: the same pixels under every pattern and raster operation, without the walk.
+    const AREA a = Clip().And({std::min<int>(x1, x), std::min<int>(y1, y), std::max<int>(x1, x) + 1,
+                               std::max<int>(y1, y) + 1});
+    if (a.Empty()) return;
+    FillArea(FillPaint(), a);
+    MarkDirty(a);
+    return;
+  }
   OUTLINE out(std::min<int>(x1, x), std::min<int>(y1, y), std::max<int>(x1, x),
               std::max<int>(y1, y), false);
   if (out.Empty()) return;
@@ -787,6 +902,17 @@ void KitFrameRect(const KIT_BOX& corners) {
     out.Line(l, t, r, b, true, index);
     return;
   }
+  if (state.dash == KIT_DASH_SOLID && state.pen_width == 1 && state.pen_height == 1) {
+    // A solid one-pixel outline is two rows and two columns, each pixel once, as the round
+    // below draws it.
+    const PAINT p = FillPaint();
+    const AREA clip = Clip();
+    FillArea(p, clip.And({l, t, r + 1, t + 1}));
+    FillArea(p, clip.And({l, b, r + 1, b + 1}));
+    FillArea(p, clip.And({l, t + 1, l + 1, b}));
+    FillArea(p, clip.And({r, t + 1, r + 1, b}));
+    return;
+  }
   // Once round, clockwise from the top left corner: every pixel exactly once.
   out.Line(l, t, r, t, false, index);
   out.Line(r, t, r, b, false, index);
@@ -794,36 +920,52 @@ void KitFrameRect(const KIT_BOX& corners) {
   out.Line(l, b, l, t, false, index);
 }
 
+void KitBevel(const KIT_BOX& box, int16_t width, int16_t first, int16_t second) {
+  const int L = box.left, T = box.top, R = box.right, B = box.bottom;
+  if (!kit_surface || width <= 0) return;
+  if (state.dash != KIT_DASH_SOLID || state.pen_width != 1 || state.pen_height != 1) {
+    for (int i = 0; i < width; ++i) {
+      KitPenColor(first);
+      KitMoveTo(int16_t(L + i), int16_t(T + i));
+      KitLineTo(int16_t(R - i - 1), int16_t(T + i));
+      KitMoveTo(int16_t(L + i), int16_t(T + i));
+      KitLineTo(int16_t(L + i), int16_t(B - i - 1));
+      KitPenColor(second);
+      KitMoveTo(int16_t(R - i - 1), int16_t(T + i));
+      KitLineTo(int16_t(R - i - 1), int16_t(B - i - 1));
+      KitMoveTo(int16_t(L + i), int16_t(B - i - 1));
+      KitLineTo(int16_t(R - i - 1), int16_t(B - i - 1));
+    }
+    return;
+  }
+  // The same lines as one-pixel-wide areas in the same order (the corners they share are
+  // written twice, as the lines write them), clipped and marked once.
+  const AREA clip = Clip();
+  PAINT a = FillPaint(), b = a;
+  a.pen = uint8_t(first & KIT_MAX_COLOR);
+  b.pen = uint8_t(second & KIT_MAX_COLOR);
+  // The area of the line from (x1, y1) to (x2, y2), whichever way it runs.
+  const auto line = [&](const PAINT& p, int x1, int y1, int x2, int y2) {
+    FillArea(p, clip.And({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1,
+                          std::max(y1, y2) + 1}));
+  };
+  for (int i = 0; i < width; ++i) {
+    const int l = L + i, t = T + i, r = R - i - 1, b2 = B - i - 1;
+    line(a, l, t, r, t);
+    line(a, l, t, l, b2);
+    line(b, r, t, r, b2);
+    line(b, l, b2, r, b2);
+    // Rings past the middle of a small box run backwards, out of the rings before them.
+    MarkDirty(clip.And({std::min(l, r), std::min(t, b2), std::max(l, r) + 1, std::max(t, b2) + 1}));
+  }
+  KitPenColor(second);
+  KitMoveTo(int16_t(R - width), int16_t(B - width));
+}
+
 void KitPaintRect(const KIT_BOX& box) {
   AREA a = Clip().And({box.left, box.top, box.right, box.bottom});
   if (a.Empty()) return;
-  PAINT p = FillPaint();
-  bool plain = true;
-  for (int i = 0; i < 8; ++i) plain = plain && (p.rows[i] == 0xFF || p.rows[i] == 0x00);
-  bool solid =
-      p.op != KIT_OP_XOR && std::all_of(p.rows, p.rows + 8, [](uint8_t r) { return r == 0xFF; });
-  if (solid && a.left == 0 && a.right == kit_surface->Width()) {
-    // Whole rows lie end to end: one run of bytes.
-    std::memset(kit_surface->Row(int16_t(a.top)), p.pen, size_t(a.right) * (a.bottom - a.top));
-  } else if (plain || p.op != KIT_OP_REPLACE || a.bottom - a.top < 8) {
-    for (int y = a.top; y < a.bottom; ++y) Span(p, y, a.left, a.right);
-  } else {
-    // One row image per pattern row, then a copy per surface row.
-    static std::vector<uint8_t> lines;
-    size_t n = size_t(a.right - a.left);
-    lines.resize(8 * n);
-    for (int r = 0; r < 8; ++r) {
-      uint8_t* line = &lines[size_t(r) * n];
-      for (size_t i = 0; i < 8 && i < n; ++i) {
-        int x = a.left + int(i);
-        line[i] = (p.rows[r] & (0x80 >> (x & 7))) ? p.pen : p.back;
-      }
-      for (size_t done = 8; done < n; done *= 2)
-        std::memcpy(line + done, line, std::min(done, n - done));
-    }
-    for (int y = a.top; y < a.bottom; ++y)
-      std::memcpy(kit_surface->Row(int16_t(y)) + a.left, &lines[size_t(y & 7) * n], n);
-  }
+  FillArea(FillPaint(), a);
   MarkDirty(a);
 }
 

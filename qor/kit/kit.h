@@ -112,6 +112,11 @@ int16_t KitSetPixel(int16_t x, int16_t y);
 uint8_t KitGetPixel(int16_t x, int16_t y);
 // Outline through the four corner pixels (left, top) and (right, bottom), inclusive.
 void KitFrameRect(const KIT_BOX& corners);
+// A raised or sunken edge: `width` rings inside the box (right/bottom exclusive), the outermost
+// first, each the four lines top and left in colour `first`, then right and bottom in `second`,
+// from corner pixel to corner pixel. Draws exactly those lines with the pen pattern, dash and
+// size under the raster operation; the pen ends at the last line's end in colour `second`.
+void KitBevel(const KIT_BOX& box, int16_t width, int16_t first, int16_t second);
 // Fill of columns left..right-1 and rows top..bottom-1 with the pen pattern.
 void KitPaintRect(const KIT_BOX& box);
 // Ellipse inscribed in the inclusive box: through its four edge midpoints.

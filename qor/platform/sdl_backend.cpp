@@ -296,7 +296,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   // move the mouse as well.
   sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface stays the display server's shared image instead of a texture of a GL
+  // renderer; the environment variable of the same name still overrides this.
+  sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!StartVideo(*sdl, &error)) return KIT_ERROR_OPEN;
   surface = target;
   rotation = HostRotation();
@@ -312,21 +314,17 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   window = sdl->CreateWindow(kit_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
-  if (window) renderer = sdl->CreateRenderer(window, -1, 0);
-  // The renderer scales the panel-sized picture by whole factors only and maps mouse and
-  // finger positions back into its pixels.
-  if (renderer && (sdl->RenderSetLogicalSize(renderer, w, h) != 0 ||
-                   sdl->RenderSetIntegerScale(renderer, SDL_TRUE) != 0)) {
-    sdl->DestroyRenderer(renderer);
-    renderer = nullptr;
+  SDL_Surface* screen = window ? sdl->GetWindowSurface(window) : nullptr;
+  if (screen) {
+    // The picture in the window's own 32-bit format copies into it row by row; another format
+    // is converted by SDL on the way.
+    const Uint32 format = screen->format->BytesPerPixel == 4 ? screen->format->format
+                                                             : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    picture = sdl->CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    pointer = sdl->CreateRGBSurfaceWithFormat(0, POINTER_WIDTH, POINTER_HEIGHT, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
   }
-  if (renderer) {
-    texture =
-        sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    pointer = sdl->CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                 POINTER_WIDTH, POINTER_HEIGHT);
-  }
-  if (!texture || !pointer) {
+  if (!picture || !pointer) {
     // The window's size is the usual reason: SDL2 and the display server refuse very large ones.
     error = "cannot open a " + std::to_string(w * scale) + "x" + std::to_string(h * scale) +
             " window (the " + std::to_string(surface->Width()) + "x" +
@@ -345,9 +343,14 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   // Keys are read as keys; text input would only bring up input methods and on-screen
   // keyboards over the picture.
   sdl->StopTextInput();
-  sdl->UpdateTexture(pointer, nullptr, art, POINTER_WIDTH * 4);
-  sdl->SetTextureBlendMode(pointer, SDL_BLENDMODE_BLEND);
+  for (int y = 0; y < POINTER_HEIGHT; ++y)
+    std::memcpy(static_cast<uint8_t*>(pointer->pixels) + y * pointer->pitch,
+                art + y * POINTER_WIDTH, POINTER_WIDTH * sizeof(uint32_t));
+  sdl->SetSurfaceBlendMode(pointer, SDL_BLENDMODE_BLEND);
+  // The palette in the picture's format: the conversion writes the window's own pixels.
   BuildPaletteTable(palette);
+  for (uint32_t& c : palette)
+    c = sdl->MapRGB(picture->format, Uint8(c >> 16), Uint8(c >> 8), Uint8(c));
   surface->MarkAllDirty();
   redraw = true;
   open_backend = this;
@@ -355,12 +358,11 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
 }
 
 void SDL_BACKEND::Close() {
-  if (pointer) sdl->DestroyTexture(pointer);
-  if (texture) sdl->DestroyTexture(texture);
-  if (renderer) sdl->DestroyRenderer(renderer);
+  if (pointer) sdl->FreeSurface(pointer);
+  if (picture) sdl->FreeSurface(picture);
+  // The window surface belongs to the window.
   if (window) sdl->DestroyWindow(window);
-  pointer = texture = nullptr;
-  renderer = nullptr;
+  pointer = picture = nullptr;
   if (window || surface) {
     window = nullptr;
     surface = nullptr;
@@ -370,27 +372,69 @@ void SDL_BACKEND::Close() {
 }
 
 void SDL_BACKEND::Upload(const KIT_BOX& box) {
-  // Only the panel pixels that show the changed box are turned and uploaded.
+  // Only the panel pixels that show the changed box are turned and converted.
   const KIT_BOX turned = PanelBox(rotation, surface->Width(), surface->Height(), box);
-  const SDL_Rect rect{turned.left, turned.top, turned.right - turned.left,
-                      turned.bottom - turned.top};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (sdl->LockTexture(texture, &rect, &pixels, &pitch) != 0) return;
-  TurnSurfaceBox(*surface, box, rotation, palette, static_cast<uint32_t*>(pixels), pitch / 4);
-  sdl->UnlockTexture(texture);
+  if (turned.right <= turned.left || turned.bottom <= turned.top) return;
+  uint32_t* at = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) +
+                                             ptrdiff_t(turned.top) * picture->pitch) +
+                 turned.left;
+  TurnSurfaceBox(*surface, box, rotation, palette, at, picture->pitch / 4);
 }
 
-void SDL_BACKEND::Render() {
+void SDL_BACKEND::CopyToWindow(const KIT_BOX& box, bool all) {
+  SDL_Surface* screen = sdl->GetWindowSurface(window);
+  if (!screen) return;
+  SDL_Rect from{box.left, box.top, box.right - box.left, box.bottom - box.top};
+  SDL_Rect to{offset_x + from.x * scale, offset_y + from.y * scale, from.w * scale, from.h * scale};
+  if (all) {
+    // Full screen shows the picture centred on black.
+    sdl->FillRect(screen, nullptr, 0);
+    from = {0, 0, panel_width, panel_height};
+    to = {offset_x, offset_y, panel_width * scale, panel_height * scale};
+  }
+  if (from.w <= 0 || from.h <= 0) return;
+  SDL_Rect target = to;  // the blits clip their target rectangle
+  if (scale == 1)
+    sdl->UpperBlit(picture, &from, screen, &target);
+  else
+    sdl->UpperBlitScaled(picture, &from, screen, &target);
+  if (all) {
+    shown_count = 0;
+    shown[shown_count++] = {0, 0, screen->w, screen->h};
+  } else if (shown_count < MAX_SHOWN) {
+    shown[shown_count++] = {to.x, to.y, to.w, to.h};
+  } else {
+    shown[0] = {0, 0, screen->w, screen->h};
+  }
+}
+
+bool SDL_BACKEND::Render(const KIT_BOX* changed) {
   // The system cursor stands in for ours only while the mouse is a finger: then no pointer
   // device draws one.
   // A kiosk shows no pointer at all.
   const int system_cursor =
       kit_options.mouse_is_touch && !kit_options.kiosk ? SDL_ENABLE : SDL_DISABLE;
   if (sdl->ShowCursor(SDL_QUERY) != system_cursor) sdl->ShowCursor(system_cursor);
-  sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  sdl->RenderClear(renderer);
-  sdl->RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_Surface* screen = sdl->GetWindowSurface(window);
+  if (!screen) return false;
+  offset_x = std::max(0, (screen->w - panel_width * scale) / 2);
+  offset_y = std::max(0, (screen->h - panel_height * scale) / 2);
+  shown_count = 0;
+  const KIT_BOX arrow_before =
+      PanelBox(rotation, surface->Width(), surface->Height(),
+               {pointer_x, pointer_y, int16_t(pointer_x + 1), int16_t(pointer_y + 1)});
+  if (redraw) {
+    CopyToWindow({}, true);
+  } else {
+    if (changed)
+      CopyToWindow(PanelBox(rotation, surface->Width(), surface->Height(), *changed), false);
+    // Where the pointer was, the picture comes back.
+    if (pointer_drawn)
+      CopyToWindow({arrow_before.left, arrow_before.top,
+                    int16_t(std::min<int>(arrow_before.left + POINTER_WIDTH, panel_width)),
+                    int16_t(std::min<int>(arrow_before.top + POINTER_HEIGHT, panel_height))},
+                   false);
+  }
   pointer_drawn = PointerVisible(kit_mouse);
   pointer_x = kit_mouse.x;
   pointer_y = kit_mouse.y;
@@ -398,16 +442,24 @@ void SDL_BACKEND::Render() {
     int16_t px, py;
     LogicalToPanelPixel(rotation, surface->Width(), surface->Height(), pointer_x, pointer_y, px,
                         py);
-    const SDL_Rect at{px, py, POINTER_WIDTH, POINTER_HEIGHT};
-    sdl->RenderCopy(renderer, pointer, nullptr, &at);
+    SDL_Rect at{offset_x + px * scale, offset_y + py * scale, POINTER_WIDTH * scale,
+                POINTER_HEIGHT * scale};
+    SDL_Rect target = at;
+    sdl->UpperBlitScaled(pointer, nullptr, screen, &target);
+    if (shown_count < MAX_SHOWN)
+      shown[shown_count++] = {at.x, at.y, at.w, at.h};
+    else
+      shown[0] = {0, 0, screen->w, screen->h};
   }
+  return true;
 }
 
 void SDL_BACKEND::Present() {
-  if (!renderer) return;
+  if (!picture) return;
   bool changed = redraw;
   KIT_BOX box;
-  if (surface->TakeDirty(box)) {
+  const bool dirty = surface->TakeDirty(box);
+  if (dirty) {
     Upload(box);
     changed = true;
   }
@@ -417,8 +469,18 @@ void SDL_BACKEND::Present() {
     changed = true;
   last_present = sdl->GetTicks64();
   if (!changed) return;
-  Render();
-  sdl->RenderPresent(renderer);
+  if (!Render(dirty ? &box : nullptr)) return;
+  // Only what changed goes to the display server; the rectangles are clipped to the window.
+  SDL_Surface* screen = sdl->GetWindowSurface(window);
+  SDL_Rect rects[MAX_SHOWN];
+  int n = 0;
+  for (int i = 0; i < shown_count; ++i) {
+    const int x0 = std::max(shown[i].x, 0), y0 = std::max(shown[i].y, 0);
+    const int x1 = std::min(shown[i].x + shown[i].w, screen ? screen->w : 0);
+    const int y1 = std::min(shown[i].y + shown[i].h, screen ? screen->h : 0);
+    if (x1 > x0 && y1 > y0) rects[n++] = {x0, y0, x1 - x0, y1 - y0};
+  }
+  if (n) sdl->UpdateWindowSurfaceRects(window, rects, n);
   redraw = false;
 }
 
@@ -428,14 +490,14 @@ void SDL_BACKEND::Wait(int ms) {
 }
 
 void SDL_BACKEND::Pump() {
-  if (!renderer) return;
+  if (!picture) return;
   SDL_Event event;
   while (sdl->PollEvent(&event)) HandleEvent(event);
   if (sdl->GetTicks64() - last_present >= FRAME_MS) Present();
 }
 
 void SDL_BACKEND::Idle(int32_t ticks) {
-  if (!renderer) return;
+  if (!picture) return;
   Present();
   // A tick is 10,000 / 182 ms; in 64 bits so that no tick count overflows.
   const int64_t ms = std::clamp<int64_t>(static_cast<int64_t>(ticks) * 10000 / 182, 0, 60000);
@@ -452,24 +514,43 @@ void SDL_BACKEND::IdleHook(int32_t ticks) {
 }
 
 bool SDL_BACKEND::ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
-  if (!renderer) return false;
+  if (!picture) return false;
   KIT_BOX box;
-  if (surface->TakeDirty(box)) Upload(box);
-  Render();
-  width = surface->Width() * scale;
-  height = surface->Height() * scale;
+  const bool dirty = surface->TakeDirty(box);
+  if (dirty) Upload(box);
+  if (!Render(dirty ? &box : nullptr)) return false;
+  SDL_Surface* screen = sdl->GetWindowSurface(window);
+  width = panel_width * scale;
+  height = panel_height * scale;
+  if (!screen || offset_x + width > screen->w || offset_y + height > screen->h) return false;
   pixels.assign(static_cast<size_t>(width) * height, 0);
-  const SDL_Rect rect{0, 0, width, height};
-  const bool ok = sdl->RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                        width * 4) == 0;
+  const uint8_t* at = static_cast<const uint8_t*>(screen->pixels) +
+                      ptrdiff_t(offset_y) * screen->pitch +
+                      ptrdiff_t(offset_x) * screen->format->BytesPerPixel;
+  const bool ok = sdl->ConvertPixels(width, height, screen->format->format, at, screen->pitch,
+                                     SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
   redraw = true;  // the picture was drawn but not shown
   return ok;
 }
 
 void SDL_BACKEND::ToSurface(float wx, float wy, int16_t& x, int16_t& y) const {
-  // The renderer gives positions in the panel's pixels; the surface is the panel turned back.
-  const int16_t px = Clamp16(wx, panel_width), py = Clamp16(wy, panel_height);
+  // Window pixels to the panel's pixels (the picture may sit centred on a larger screen), then
+  // the surface is the panel turned back.
+  const int16_t px = Clamp16((wx - float(offset_x)) / float(scale), panel_width);
+  const int16_t py = Clamp16((wy - float(offset_y)) / float(scale), panel_height);
   PanelToLogicalPixel(rotation, surface->Width(), surface->Height(), px, py, x, y);
+}
+
+void SDL_BACKEND::ToPicture(float fx, float fy, double& px, double& py) const {
+  SDL_Surface* screen = window ? sdl->GetWindowSurface(window) : nullptr;
+  const double w = double(panel_width) * scale, h = double(panel_height) * scale;
+  if (!screen || w <= 0 || h <= 0) {
+    px = fx;
+    py = fy;
+    return;
+  }
+  px = (double(fx) * screen->w - offset_x) / w;
+  py = (double(fy) * screen->h - offset_y) / h;
 }
 
 void SDL_BACKEND::TouchAt(int16_t x, int16_t y) {
@@ -512,11 +593,6 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
           break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      surface->MarkAllDirty();
-      redraw = true;
-      break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       ToSurface(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
@@ -549,8 +625,8 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      // One finger at a time, as the touch controller reports one point; the renderer has made
-      // the position relative to the picture.
+      // One finger at a time, as the touch controller reports one point; its position in the
+      // window is taken relative to the picture.
       if (event.type == SDL_FINGERDOWN) {
         if (finger_down || mouse_touching) break;
         finger_down = true;
@@ -559,12 +635,16 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
         break;
       }
       // The finger's position on the panel passes the calibration and the rotation.
-      if (event.type == SDL_FINGERUP) {
-        finger_down = false;
-        HostPanelPoint(event.tfinger.x, event.tfinger.y, surface->Width(), surface->Height(), x, y);
-        LiftAt(x, y);
-      } else {
-        HostPanelTouch(event.tfinger.x, event.tfinger.y, surface->Width(), surface->Height(), x, y);
+      {
+        double px = 0, py = 0;
+        ToPicture(event.tfinger.x, event.tfinger.y, px, py);
+        if (event.type == SDL_FINGERUP) {
+          finger_down = false;
+          HostPanelPoint(px, py, surface->Width(), surface->Height(), x, y);
+          LiftAt(x, y);
+        } else {
+          HostPanelTouch(px, py, surface->Width(), surface->Height(), x, y);
+        }
       }
       break;
     case SDL_KEYDOWN:

@@ -2,11 +2,17 @@
 // The SDL2 backend: a window (or the full screen) showing the kit's surface scaled by a whole
 // factor, and the host input behind the kit's mouse, the touch panel and the key buffer.
 //
-// Presenting converts only the surface's changed area through the palette into a streaming
-// texture, then draws the mouse pointer over the picture (never into the surface) where the
-// kit's mouse state says it is shown and not protected. The kernel's loop presents through the
-// idle hook before it waits for input, and through the pump hook at least every 16 ms while it
-// stays busy.
+// Presenting converts only the surface's changed area through the palette into the picture (a
+// panel-sized 32-bit image in the window's own pixel format), copies that part, scaled, into
+// SDL's window surface, draws the mouse pointer over it (never into the surface) where the kit's
+// mouse state says it is shown and not protected, and shows only those rectangles. The kernel's
+// loop presents through the idle hook before it waits for input, and through the pump hook at
+// least every 16 ms while it stays busy.
+//
+// The window surface is the display server's own shared image: no renderer and no OpenGL
+// library is loaded for a 16-colour picture (a GL stack costs some 100 MB resident and most of
+// the start-up time). A user who wants SDL's accelerated window surface anyway sets
+// SDL_FRAMEBUFFER_ACCELERATION=1 in the environment.
 //
 // SDL2 itself is loaded only when a window is wanted (platform/sdl_api.h).
 
@@ -17,8 +23,8 @@
 #include "qor/kit/surface.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace qor {
@@ -76,15 +82,22 @@ class SDL_BACKEND : public KIT_HOST {
   static void IdleHook(int32_t ticks);
 
   // Draws the picture as the window shows it (pointer included) and reads it back, one 32-bit
-  // pixel (0xAARRGGBB) per window pixel of the picture area. False when the renderer cannot read.
+  // pixel (0xAARRGGBB) per window pixel of the picture area. False when it cannot be read.
   bool ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height);
 
  private:
   void HandleEvent(const SDL_Event& event);
   void Upload(const KIT_BOX& box);
-  void Render();
-  // Window coordinates (or a finger's 0..1 position in the window) to surface pixels, clamped.
+  // Copies the picture's panel box `box` into the window surface, scaled, and notes the window
+  // rectangle to show; the whole picture (and the border around it) when `all`.
+  void CopyToWindow(const KIT_BOX& box, bool all);
+  // Brings the window surface up to date: the changed picture, the pointer; false when there is
+  // no window surface.
+  bool Render(const KIT_BOX* changed);
+  // Window coordinates to surface pixels, clamped.
   void ToSurface(float wx, float wy, int16_t& x, int16_t& y) const;
+  // A finger's 0..1 position in the window to its 0..1 position on the picture.
+  void ToPicture(float fx, float fy, double& px, double& py) const;
   void TouchAt(int16_t x, int16_t y);
   void LiftAt(int16_t x, int16_t y);
   void Key(const SDL_Event& event);
@@ -94,10 +107,18 @@ class SDL_BACKEND : public KIT_HOST {
   std::string error;             // why Open failed
   KIT_SURFACE* surface = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  SDL_Texture* pointer = nullptr;
+  SDL_Surface* picture = nullptr;  // the panel's pixels, in the window surface's format
+  SDL_Surface* pointer = nullptr;  // the arrow, blended over the picture
   int16_t scale = 1;
+  // Where the picture's top left lies in the window (full screen centres it).
+  int offset_x = 0, offset_y = 0;
+  // Window rectangles changed since the last show, at most a few a present.
+  struct SHOWN_RECT {
+    int x, y, w, h;
+  };
+  static constexpr int MAX_SHOWN = 4;
+  int shown_count = 0;
+  SHOWN_RECT shown[MAX_SHOWN] = {};
   // The panel shows the surface turned by this many degrees clockwise; the window, the texture
   // and SDL's positions are the panel's.
   int16_t rotation = 0;

@@ -126,11 +126,32 @@ void GROUP::Draw() {
   }
 }
 
+int16_t GROUP::OpaqueChildOver(const gRECT& area) {
+  for (int16_t i = int16_t(children.Count() - 1); i >= 0; --i) {
+    const WINDOW_OBJECT* child = children.At(i);
+    // The rectangle first: most children are nowhere near the area.
+    if ((child->flags & WF_VISIBLE) && area.Inside(child->rect) && area.Inside(child->OpaqueArea()))
+      return i;
+  }
+  return -1;
+}
+
+bool GROUP::ReachesBorder(const gRECT& area, int16_t width) const {
+  return width > 0 && !area.Inside(rect.Inset(width));
+}
+
 void GROUP::RedrawInside(EVENT& event) {
   if (!the_display) return;
-  DrawBorder();
-  if (flags & WF_OPAQUE) the_display->FillRect(gRECT::Intersect(clip, event.rect), scheme);
-  for (int16_t i = 0; i < children.Count(); ++i) {
+  RedrawFrom(event, OpaqueChildOver(event.rect));
+}
+
+void GROUP::RedrawFrom(EVENT& event, int16_t first) {
+  if (!the_display) return;
+  if (first < 0) {
+    if (ReachesBorder(event.rect, border_width)) DrawBorder();
+    if (flags & WF_OPAQUE) the_display->FillRect(gRECT::Intersect(clip, event.rect), scheme);
+  }
+  for (int16_t i = first < 0 ? int16_t(0) : first; i < children.Count(); ++i) {
     WINDOW_OBJECT* child = children.At(i);
     if ((child->flags & WF_VISIBLE) && child->DrawnArea().Overlaps(event.rect)) {
       EVENT copy = event;

@@ -43,8 +43,16 @@ class GROUP : public WINDOW_OBJECT {
  protected:
   // The group's own border from its WF_BORDER_ flags, when it has a border width.
   void DrawBorder();
-  // EV_REDRAW: border, opaque fill inside the area, children overlapping it.
+  // EV_REDRAW: border, opaque fill inside the area, children overlapping it. What lies under the
+  // topmost child that paints the whole area is left out, and so is a border the area misses.
   void RedrawInside(EVENT& event);
+  // The same, with the index OpaqueChildOver gave for the area already known.
+  void RedrawFrom(EVENT& event, int16_t first);
+  // The index of the last visible child whose opaque area holds all of `area`; -1 for none.
+  int16_t OpaqueChildOver(const gRECT& area);
+  // Whether `area` reaches the band of `width` pixels inside the rectangle's edges, where a
+  // border or frame is drawn.
+  bool ReachesBorder(const gRECT& area, int16_t width) const;
   int16_t RoutePointer(EVENT& event);
   // The first sensitive child under the point, the one a pointer search would ask; null for none.
   WINDOW_OBJECT* SensitiveChildAt(int16_t x, int16_t y);

@@ -43,10 +43,15 @@ int16_t WINDOW::HandleEvent(EVENT& event) {
       if (frame && !border_width) border_width = the_kernel->frame_width;
       return GROUP::HandleEvent(event);
     case EV_REDRAW:
+      // Nothing is painted under a child that paints the whole area, and the frame, which
+      // draws in the border band only, is left out when the area lies inside it.
       if (!the_display) return 1;
-      FillWith(canvas, event.rect);
-      GROUP::HandleEvent(event);
-      if (frame) frame->Draw();
+      {
+        const int16_t first = OpaqueChildOver(event.rect);
+        if (first < 0) FillWith(canvas, event.rect);
+        RedrawFrom(event, first);
+      }
+      if (frame && (!border_width || ReachesBorder(event.rect, border_width))) frame->Draw();
       return 1;
     case EV_ACTIVATE:
       if (focus) {

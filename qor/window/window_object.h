@@ -55,6 +55,9 @@ class WINDOW_OBJECT : public EVENT_OBJECT {
   // What its drawing covers: its rectangle, or more for an object whose caption reaches past it.
   // A repaint of an area draws every object whose drawn area meets it.
   virtual gRECT DrawnArea() const { return rect; }
+  // Where its drawing sets every pixel whatever lay under it, inside its rectangle (empty when
+  // nowhere): a repaint inside it need not paint what lies under the object first.
+  virtual gRECT OpaqueArea() const { return {0, 0, 0, 0}; }
 
   // For the text dump of the window stack: the class's name, the text it shows (null when it
   // shows none), and the lines of whatever it holds, one depth further in.

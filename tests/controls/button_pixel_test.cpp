@@ -279,3 +279,19 @@ TEST_F(ButtonPixelTest, APressChangesOnlyThePressedButtonsAndTheReleaseRestoresT
 }
 
 }  // namespace
+
+// The program's last frame is what the screen keeps: deleting the kernel closes every window
+// without repainting what each uncovers and without a zoom.
+TEST_F(ButtonPixelTest, ShuttingDownLeavesTheLastFrameAsItWas) {
+  window->flags |= WF_ZOOM;
+  window->Add(new COMBO_BUTTON({20, 20, 190, 110}, 2, "Point\rOf Sale", 1, cup, THREE_D, 300, 0));
+  Open();
+  auto* dialog = new WINDOW({200, 150, 400, 300});
+  dialog->flags |= WF_ZOOM;
+  dialog->SetCanvas(new CANVAS(5));
+  kernel->OpenWindow(dialog);
+  const auto last = Snapshot();
+  delete kernel;
+  kernel = nullptr;
+  EXPECT_EQ(Snapshot(), last);
+}

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "qor/controls/decorations.h"
 #include "qor/controls/icon_art.h"
 #include "tests/controls/button_fixture.h"
 
@@ -472,6 +474,39 @@ TEST_F(ComboButtonTest, ClassNamesAndTypeIdsForTheDump) {
   EXPECT_EQ(unknown->scheme, kernel->GetScheme(0));  // an unknown scheme id: the default
   delete button;
   delete unknown;
+}
+
+// ---- What a press repaints -----------------------------------------------------------------
+
+// A press and a release repaint only inside the outline of the pressed button: nothing under it
+// (the canvas, the window's fill, the button it overlaps) and not the window's frame.
+TEST_F(ComboButtonTest, APressRepaintsOnlyInsideTheOutlineAndNothingUnderTheFace) {
+  window->flags |= WF_VISIBLE | WF_SENSITIVE;
+  window->SetCanvas(new CANVAS(5));
+  window->SetFrame(new THREE_D_BORDER(5));
+  constexpr uint16_t PUSH = THREE_D | WF_BORDER_LINE;
+  auto* below = new COMBO_BUTTON({30, 30, 110, 110}, 6, "Below", 0, PUSH, CMD_TEST, 0);
+  auto* button = new COMBO_BUTTON({60, 60, 130, 130}, 5, "Go", 0, PUSH, CMD_TEST, 0);
+  Open({below, button});
+  const std::vector<uint8_t> before = display->pixels;
+  const gRECT inside = button->rect.Inset(1);
+  for (int16_t value : {1, 0}) {
+    display->Reset();
+    EVENT touch = Pointer(EV_POINTER_BUTTON, value, 220, 170);
+    kernel->HandleEvent(touch);
+    EXPECT_EQ(button->pressed, value);
+    EXPECT_EQ(display->PaintedPixels(), display->PaintedIn(inside)) << "value " << value;
+    EXPECT_EQ(display->PaintedIn(inside), inside.Width() * inside.Height()) << "value " << value;
+    EXPECT_EQ(display->Calls("DrawGroove"), 0) << "the frame lies outside the area";
+    uint32_t most = 0;
+    for (int16_t y = inside.top; y < inside.bottom; ++y)
+      for (int16_t x = inside.left; x < inside.right; ++x)
+        most = std::max(most, display->PaintsAt(x, y));
+    // The face's fill, then the bevel's two lines meeting at its corners: nothing was painted
+    // before the fill.
+    EXPECT_LE(most, 3u) << "value " << value;
+  }
+  EXPECT_EQ(display->pixels, before) << "the release leaves the screen as it was";
 }
 
 }  // namespace

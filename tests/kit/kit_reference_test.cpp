@@ -333,6 +333,55 @@ TEST_F(KitReferenceTest, OutlinesMatchThePerPixelReference) {
   });
 }
 
+// A bevel is its rings' four lines each, drawn one after the other: the corners two lines share
+// are written twice, which shows under xor.
+TEST_F(KitReferenceTest, BevelsMatchTheirLinesDrawnOneByOne) {
+  struct Case {
+    KIT_BOX box;
+    int16_t width;
+  };
+  const Case cases[] = {{Box(10, 8, 80, 55), 2},
+                        {Box(13, 9, 69, 49), 1},
+                        {Box(-5, -5, 100, 70), 3},
+                        {Box(20, 20, 22, 23), 3},
+                        {Box(29, 3, 32, 61), 2}};
+  ForEachPen([&](const PEN& pen, uint32_t seed) {
+    for (const Case& c : cases) {
+      Texture(surface, seed);
+      const std::vector<uint8_t> before = Pixels(surface);
+      Use(pen);
+      KitBevel(c.box, c.width, PEN_COLOR, PEN_COLOR);
+      const int L = c.box.left, T = c.box.top, R = c.box.right, B = c.box.bottom;
+      std::vector<uint8_t> drawn = before;
+      const auto line = [&](int x1, int y1, int x2, int y2) {
+        REFERENCE one(drawn, pen);
+        uint32_t index = 0;
+        one.Line(x1, y1, x2, y2, true, index);
+        drawn = one.Result();
+      };
+      for (int i = 0; i + 1 < c.width; ++i) {
+        line(L + i, T + i, R - i - 1, T + i);
+        line(L + i, T + i, L + i, B - i - 1);
+        line(R - i - 1, T + i, R - i - 1, B - i - 1);
+        line(L + i, B - i - 1, R - i - 1, B - i - 1);
+      }
+      // The last ring goes through Expect's reference.
+      const int i = c.width - 1;
+      line(L + i, T + i, R - i - 1, T + i);
+      line(L + i, T + i, L + i, B - i - 1);
+      line(R - i - 1, T + i, R - i - 1, B - i - 1);
+      REFERENCE want(drawn, pen);
+      uint32_t index = 0;
+      want.Line(L + i, B - i - 1, R - i - 1, B - i - 1, true, index);
+      std::ostringstream what;
+      what << "bevel " << L << "," << T << "-" << R << "," << B << " width " << c.width << ", "
+           << Describe(pen);
+      Expect(before, want, what.str());
+      if (HasFailure()) return;
+    }
+  });
+}
+
 // Every dash style draws the same on and off pixels along a straight run as along a 45-degree
 // diagonal, which goes point by point.
 TEST_F(KitReferenceTest, EveryDashStyleRunsLikeTheDiagonal) {

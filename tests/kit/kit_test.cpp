@@ -702,3 +702,17 @@ TEST_F(KitTest, LimitsColoursAndAspect) {
   EXPECT_GT(ax, 0);
   EXPECT_EQ(ax, ay);
 }
+
+// A bevel's top and left lines take the first colour and its right and bottom lines the second,
+// which wins the two corners they share; the pen ends at the last line's end in that colour.
+TEST_F(KitTest, BevelsColourTopLeftThenBottomRight) {
+  KitBevel(Box(10, 20, 30, 40), 2, 15, 8);
+  const struct {
+    int x, y, color;
+  } pixels[] = {{10, 20, 15}, {27, 21, 15}, {29, 20, 8}, {10, 39, 8}, {11, 38, 8},
+                {11, 30, 15}, {28, 30, 8},  {12, 22, 0}, {20, 30, 0}};
+  for (const auto& p : pixels) EXPECT_EQ(PixelAt(p.x, p.y), p.color) << p.x << "," << p.y;
+  EXPECT_EQ(KitState().pen_color, 8);
+  EXPECT_EQ(KitState().pen.x, 28);
+  EXPECT_EQ(KitState().pen.y, 38);
+}

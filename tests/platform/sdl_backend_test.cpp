@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,22 @@ TEST_F(SdlWindow, ShowsTheSurfaceScaledWithThePointerOnTop) {
   kit_mouse.protect_active = false;
   kit_mouse.shown = 0;
   EXPECT_EQ(WindowPixel(102, 124), 0xFF0000AAu);
+}
+
+// A 16-colour picture needs no GL stack: the window shows SDL's window surface, and no OpenGL,
+// EGL or Mesa library is mapped into the process for it.
+TEST_F(SdlWindow, ShowsThePictureWithoutLoadingAnyGlLibrary) {
+  surface.Row(5)[5] = 14;
+  surface.MarkDirty(5, 5, 6, 6);
+  backend.Present();
+  EXPECT_EQ(WindowPixel(10, 10), 0xFFFFFF55u);
+  std::ifstream maps("/proc/self/maps");
+  ASSERT_TRUE(maps.good());
+  std::string line;
+  while (std::getline(maps, line)) {
+    for (const char* gl : {"libGL", "libEGL", "libOpenGL", "libLLVM", "_dri.so", "libgallium"})
+      EXPECT_EQ(line.find(gl), std::string::npos) << line;
+  }
 }
 
 TEST_F(SdlWindow, KeysFillTheKeyBufferAndShiftState) {
