@@ -24,11 +24,13 @@ volatile sig_atomic_t caught = 0;
 volatile sig_atomic_t pending = 0;
 struct sigaction previous[STOP_SIGNAL_COUNT];
 bool installed = false;
+volatile HOST_STOP_CLEANUP stop_cleanup = nullptr;
 
 // Only flags are set here; the loop does the work on its next pass. signal() and raise() are
 // safe inside a handler.
 void OnStopSignal(int number) {
   if (caught) {
+    if (const HOST_STOP_CLEANUP cleanup = stop_cleanup) cleanup();
     signal(number, SIG_DFL);
     raise(number);
     return;
@@ -59,6 +61,10 @@ void HostReleaseStopSignals() {
     sigaction(STOP_SIGNALS[i].number, &previous[i], nullptr);
   installed = false;
   pending = 0;
+}
+
+void HostSetStopCleanup(HOST_STOP_CLEANUP cleanup) {
+  stop_cleanup = cleanup;
 }
 
 int HostStopSignal() {
