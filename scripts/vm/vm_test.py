@@ -273,7 +273,14 @@ def kernel(work):
     return os.path.join(boot, vmlinuz), os.path.join(folder, "lib", "modules", version)
 
 
-def build_initramfs(build, work, modules_dir, extra_libraries=()):
+# SDL2's KMS/DRM driver and what it loads: EGL through glvnd, Mesa's GBM and its software
+# renderer. Only for --measure-sdl.
+SDL_LIBRARIES = ["libSDL2-2.0.so.0", "libEGL.so.1", "libEGL_mesa.so.0", "libgbm.so.1", "libGL.so.1",
+                 "libGLESv2.so.2"]
+SDL_FILES = ["/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so", "/usr/share/glvnd/egl_vendor.d"]
+
+
+def build_initramfs(build, work, modules_dir, extra_libraries=(), extra_files=(), name="initramfs"):
     root = tempfile.mkdtemp(dir=work, prefix="root.")
     try:
         for d in ("bin", "proc", "sys", "dev", "run", "tmp", "qor", "modules", "lib64",
@@ -291,10 +298,15 @@ def build_initramfs(build, work, modules_dir, extra_libraries=()):
         for font in ("SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"):
             shutil.copy(os.path.join(build, font), os.path.join(root, "qor", font))
         libraries = [system_library(n) for n in list(DRM_LIBRARIES) + list(extra_libraries)]
-        for lib in library_closure([program] + libraries) + libraries:
-            name = os.path.basename(lib)
-            dest = os.path.join(root, "lib64" if name.startswith("ld-linux") else "lib/x86_64-linux-gnu", name)
+        loaded = [f for f in extra_files if f.endswith(".so")]
+        for lib in library_closure([program] + libraries + loaded) + libraries:
+            base = os.path.basename(lib)
+            dest = os.path.join(root, "lib64" if base.startswith("ld-linux") else "lib/x86_64-linux-gnu", base)
             shutil.copy(lib, dest)
+        for path in extra_files:
+            dest = root + path
+            os.makedirs(os.path.dirname(dest), exist_ok=True)
+            (shutil.copytree if os.path.isdir(path) else shutil.copy)(path, dest)
         if os.path.isdir("/usr/share/libinput"):
             shutil.copytree("/usr/share/libinput", os.path.join(root, "usr/share/libinput"))
         run(["gcc", "-static", "-O2", "-o", os.path.join(root, "relay"),
@@ -305,7 +317,7 @@ def build_initramfs(build, work, modules_dir, extra_libraries=()):
             names.append(name)
         with open(os.path.join(root, "modules.list"), "w") as f:
             f.write("\n".join(names) + "\n")
-        image = os.path.join(work, "initramfs.cpio")
+        image = os.path.join(work, name + ".cpio")
         listing = subprocess.run(["find", "."], cwd=root, capture_output=True, check=True).stdout
         with open(image, "wb") as out:
             subprocess.run(["cpio", "-o", "-H", "newc", "--quiet"], cwd=root, input=listing,
@@ -318,7 +330,7 @@ def build_initramfs(build, work, modules_dir, extra_libraries=()):
 # ---- QEMU and QMP -------------------------------------------------------------------------
 
 class MACHINE:
-    def __init__(self, work, vmlinuz, initrd, args, size, touch=False, name="vm"):
+    def __init__(self, work, vmlinuz, initrd, args, size, touch=False, name="vm", sdl=False):
         self.serial = os.path.join(work, name + ".serial")
         self.sock_path = os.path.join(work, name + ".qmp")
         for p in (self.serial, self.sock_path):
@@ -329,8 +341,10 @@ class MACHINE:
         append = "console=ttyS0 panic=-1 loglevel=4 no_timer_check"
         if touch:
             append += " QOR_VM_TOUCH=1"
+        if sdl:
+            append += " SDL_VIDEODRIVER=kmsdrm"
         append += " -- " + " ".join(args)
-        cmd = ["qemu-system-x86_64", "-accel", "tcg", "-m", "512", "-smp", "1",
+        cmd = ["qemu-system-x86_64", "-accel", "tcg", "-m", "1536" if sdl else "512", "-smp", "1",
                "-kernel", vmlinuz, "-initrd", initrd, "-append", append,
                "-display", "none", "-vga", "none",
                "-device", f"virtio-gpu-pci,xres={size[0]},yres={size[1]}",
@@ -530,10 +544,32 @@ def scenario(name, build, work, vmlinuz, initrd, args, size, steps, touch=False)
     return results
 
 
+def measure_sdl(build, work, vmlinuz, modules_dir, start):
+    """Boots the 640 x 480 start screen on both paths, one after the other, and reports."""
+    sdl_initrd = build_initramfs(build, work, modules_dir, SDL_LIBRARIES, SDL_FILES, "initramfs-sdl")
+    log(f"SDL initramfs: {os.path.getsize(sdl_initrd) // 1000000} MB")
+    for label, initrd, sdl in (("console backend", os.path.join(work, "initramfs.cpio"), False),
+                               ("SDL2 kmsdrm", sdl_initrd, True)):
+        machine = MACHINE(work, vmlinuz, initrd, ["-kiosk", "MOUSE=ELO"], (640, 480), name="measure", sdl=sdl)
+        try:
+            frame = machine.wait_for(start, BOOT_TIMEOUT * 2, "the start screen")
+            status, text = machine.escape_and_power_off(POWEROFF_TIMEOUT)
+            rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
+            banner = re.search(r"16 colours, ([^\n]*)", text)
+            log(f"{label}: first frame {frame:.1f} s after QEMU started, peak RSS "
+                f"{rss.group(1) if rss else '?'} kB, status {status}, {banner.group(1) if banner else ''}")
+        finally:
+            machine.stop()
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--only", nargs="*")
+    parser.add_argument("--measure-sdl", action="store_true",
+                        help="instead of the tests: the first frame and peak memory of the console "
+                             "backend against SDL2's KMS/DRM driver (needs Mesa's EGL installed)")
     parser.add_argument("--jobs", type=int, default=max(1, min(os.cpu_count() or 1, 3)),
                         help="machines at once (default: one a core, at most 3)")
     args = parser.parse_args()
@@ -588,6 +624,8 @@ def main():
            tap_opens(big_tapped, (WINDOWS_BUTTON[0] + offset[0], WINDOWS_BUTTON[1] + offset[1]))),
           ("Esc", escape)]),
     ]
+    if args.measure_sdl:
+        return measure_sdl(build, work, vmlinuz, modules_dir, start)
     chosen = [s for s in scenarios if not args.only or s[0] in args.only]
     # The machines run side by side, one a core: TCG runs each guest on one host thread.
     passed = failed = 0
