@@ -195,10 +195,23 @@ for ev in /sys/class/input/event*; do
   printf "$tags\n" > /run/udev/data/c$(cat $ev/dev)
 done
 export QOR_FONT_PATH=/qor HOME=/
-echo "qor-vm: run $*"
-time -v -o /time.log /qor/qordemo "$@"
-echo "qor-vm: exit $?"
-grep -E "Maximum resident|Elapsed" /time.log | sed 's/^\s*/qor-vm: /'
+# The program once for each argument list; "++" separates them.
+run() {
+  echo "qor-vm: run $*"
+  time -v -o /time.log /qor/qordemo "$@"
+  echo "qor-vm: exit $?"
+  grep -E "Maximum resident|Elapsed" /time.log | sed 's/^\s*/qor-vm: /'
+}
+set -- "$@" ++
+args=""
+for a in "$@"; do
+  if [ "$a" = "++" ]; then
+    eval run $args
+    args=""
+  else
+    args="$args '$a'"
+  fi
+done
 poweroff -f
 """
 
@@ -446,17 +459,27 @@ class MACHINE:
         time.sleep(0.1)
         self.command("input-send-event", events=[{"type": "btn", "data": {"down": False, "button": "left"}}])
 
-    def escape_and_power_off(self, timeout):
+    def escape(self, timeout, last):
+        """Esc, and the program's status and output once it ended (and, after the last run,
+        the machine powered off)."""
+        ended = self.serial_text().count("qor-vm: exit")
         self.command("send-key", keys=[{"type": "qcode", "data": "esc"}])
-        try:
-            self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"Esc: the machine did not power off within {timeout} s{self.explain()}")
-        text = self.serial_text()
-        m = re.search(r"qor-vm: exit (\d+)", text)
-        if not m:
-            raise Failure(f"Esc: the program's end is not in the log{self.explain()}")
-        return int(m.group(1)), text
+        deadline = time.monotonic() + timeout
+        while True:
+            text = self.serial_text()
+            exits = re.findall(r"qor-vm: exit (\d+)", text)
+            done = len(exits) > ended and "Maximum resident" in text.split("qor-vm: exit")[-1]
+            if done and (not last or self.process.poll() is not None):
+                break
+            if time.monotonic() > deadline:
+                what = "the machine did not power off" if done else "the program did not end"
+                raise Failure(f"Esc: {what} within {timeout} s{self.explain()}")
+            if not last and self.process.poll() is not None:
+                raise Failure(f"Esc: the machine ended before its next run{self.explain()}")
+            time.sleep(0.1)
+        # This run's own lines: from its start to the next.
+        output = text.split("qor-vm: run")[ended + 1]
+        return int(exits[ended]), output
 
     def stop(self):
         if self.process.poll() is None:
@@ -553,7 +576,7 @@ def measure_sdl(build, work, vmlinuz, modules_dir, start):
         machine = MACHINE(work, vmlinuz, initrd, ["-kiosk", "MOUSE=ELO"], (640, 480), name="measure", sdl=sdl)
         try:
             frame = machine.wait_for(start, BOOT_TIMEOUT * 2, "the start screen")
-            status, text = machine.escape_and_power_off(POWEROFF_TIMEOUT)
+            status, text = machine.escape(POWEROFF_TIMEOUT, True)
             rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
             banner = re.search(r"16 colours, ([^\n]*)", text)
             log(f"{label}: first frame {frame:.1f} s after QEMU started, peak RSS "
@@ -598,31 +621,39 @@ def main():
             m.wait_for(expected, SCREEN_TIMEOUT, "the Windows sample after a tap")
         return step
 
-    def escape(m):
-        status, text = m.escape_and_power_off(POWEROFF_TIMEOUT)
-        if status != 0:
-            raise Failure(f"the program ended with status {status}{m.explain()}")
-        if "shown on the console through KMS/DRM" not in text:
-            raise Failure(f"the closing text does not name the console backend{m.explain()}")
-        rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
-        return f"status 0, powered off; peak RSS {rss.group(1) if rss else '?'} kB"
+    def escape(last):
+        def step(m):
+            status, text = m.escape(POWEROFF_TIMEOUT, last)
+            if status != 0:
+                raise Failure(f"the program ended with status {status}{m.explain()}")
+            if "shown on the console through KMS/DRM\n" not in text:
+                raise Failure(f"the closing text does not name the console backend{m.explain()}")
+            rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
+            return (f"status 0{', powered off' if last else ''}; "
+                    f"peak RSS {rss.group(1) if rss else '?'} kB")
+        return step
+
+    def next_frame(expected):
+        return lambda m: m.wait_for(expected, BOOT_TIMEOUT, "the next run's start screen") and None
 
     wide = (1024, 768)
     big_start = on_black(start, *wide)
     big_tapped = on_black(tapped, *wide)
     offset = ((wide[0] - 640) // 2, (wide[1] - 480) // 2)
+    # Each scenario is one boot; a boot may run the program more than once ("++" between the
+    # runs' arguments), the next run starting when Esc ended the one before.
     scenarios = [
-        ("pointer", ["-kiosk", "MOUSE=ELO"], (640, 480), False,
+        ("640x480", ["-kiosk", "MOUSE=ELO", "++", "-kiosk", "-rotate=90"], (640, 480), False,
          [("start screen", first_frame(start)),
           ("tap on Windows (absolute pointer)", tap_opens(tapped, WINDOWS_BUTTON)),
-          ("Esc", escape)]),
-        ("rotate90", ["-kiosk", "-rotate=90"], (640, 480), False,
-         [("start screen turned by 90 degrees", first_frame(turned)), ("Esc", escape)]),
-        ("touch1024", ["-kiosk", "MOUSE=ELO"], wide, True,
-         [("start screen centred on 1024x768", first_frame(big_start)),
+          ("Esc ends the program", escape(False)),
+          ("-rotate=90: start screen turned by 90 degrees", next_frame(turned)),
+          ("-rotate=90: Esc powers off", escape(True))]),
+        ("1024x768", ["-kiosk", "MOUSE=ELO"], wide, True,
+         [("start screen centred on black", first_frame(big_start)),
           ("tap on Windows (touch screen)",
            tap_opens(big_tapped, (WINDOWS_BUTTON[0] + offset[0], WINDOWS_BUTTON[1] + offset[1]))),
-          ("Esc", escape)]),
+          ("Esc powers off", escape(True))]),
     ]
     if args.measure_sdl:
         return measure_sdl(build, work, vmlinuz, modules_dir, start)
