@@ -171,7 +171,7 @@ if [ "$QOR_VM_TOUCH" = 1 ]; then
   for ev in /sys/class/input/event*; do
     grep -q Tablet $ev/device/name && tablet=/dev/input/${ev##*/}
   done
-  /relay $tablet > /relay.log 2>&1 &
+  /touch_relay $tablet > /relay.log 2>&1 &
   n=0
   until grep -q ready /relay.log; do
     n=$((n + 1)); [ $n -gt 200 ] && { cat /relay.log; echo "qor-vm: no touch relay"; poweroff -f; }
@@ -198,9 +198,8 @@ export QOR_FONT_PATH=/qor HOME=/
 # The program once for each argument list; "++" separates them.
 run() {
   echo "qor-vm: run $*"
-  time -v -o /time.log /qor/qordemo "$@"
+  /peak_rss /qor/qordemo "$@"
   echo "qor-vm: exit $?"
-  grep -E "Maximum resident|Elapsed" /time.log | sed 's/^\s*/qor-vm: /'
 }
 set -- "$@" ++
 args=""
@@ -322,8 +321,9 @@ def build_initramfs(build, work, modules_dir, extra_libraries=(), extra_files=()
             (shutil.copytree if os.path.isdir(path) else shutil.copy)(path, dest)
         if os.path.isdir("/usr/share/libinput"):
             shutil.copytree("/usr/share/libinput", os.path.join(root, "usr/share/libinput"))
-        run(["gcc", "-static", "-O2", "-o", os.path.join(root, "relay"),
-             os.path.join(HERE, "touch_relay.c")], 120, "building the touch relay")
+        for tool in ("touch_relay", "peak_rss"):
+            run(["gcc", "-static", "-O2", "-o", os.path.join(root, tool),
+                 os.path.join(HERE, tool + ".c")], 120, f"building {tool}")
         names = []
         for name, path in module_order(modules_dir, MODULES):
             shutil.copy(path, os.path.join(root, "modules", name + ".ko"))
@@ -468,7 +468,7 @@ class MACHINE:
         while True:
             text = self.serial_text()
             exits = re.findall(r"qor-vm: exit (\d+)", text)
-            done = len(exits) > ended and "Maximum resident" in text.split("qor-vm: exit")[-1]
+            done = len(exits) > ended
             if done and (not last or self.process.poll() is not None):
                 break
             if time.monotonic() > deadline:
@@ -577,7 +577,7 @@ def measure_sdl(build, work, vmlinuz, modules_dir, start):
         try:
             frame = machine.wait_for(start, BOOT_TIMEOUT * 2, "the start screen")
             status, text = machine.escape(POWEROFF_TIMEOUT, True)
-            rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
+            rss = re.search(r"qor-vm: peak RSS (\d+) kB", text)
             banner = re.search(r"16 colours, ([^\n]*)", text)
             log(f"{label}: first frame {frame:.1f} s after QEMU started, peak RSS "
                 f"{rss.group(1) if rss else '?'} kB, status {status}, {banner.group(1) if banner else ''}")
@@ -628,7 +628,7 @@ def main():
                 raise Failure(f"the program ended with status {status}{m.explain()}")
             if "shown on the console through KMS/DRM\n" not in text:
                 raise Failure(f"the closing text does not name the console backend{m.explain()}")
-            rss = re.search(r"Maximum resident set size \(kbytes\): (\d+)", text)
+            rss = re.search(r"qor-vm: peak RSS (\d+) kB", text)
             return (f"status 0{', powered off' if last else ''}; "
                     f"peak RSS {rss.group(1) if rss else '?'} kB")
         return step
