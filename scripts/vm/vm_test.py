@@ -325,9 +325,9 @@ def build_initramfs(build, work, modules_dir, extra_libraries=(), extra_files=()
             run(["gcc", "-static", "-O2", "-o", os.path.join(root, tool),
                  os.path.join(HERE, tool + ".c")], 120, f"building {tool}")
         names = []
-        for name, path in module_order(modules_dir, MODULES):
-            shutil.copy(path, os.path.join(root, "modules", name + ".ko"))
-            names.append(name)
+        for module, path in module_order(modules_dir, MODULES):
+            shutil.copy(path, os.path.join(root, "modules", module + ".ko"))
+            names.append(module)
         with open(os.path.join(root, "modules.list"), "w") as f:
             f.write("\n".join(names) + "\n")
         image = os.path.join(work, name + ".cpio")
@@ -567,22 +567,29 @@ def scenario(name, build, work, vmlinuz, initrd, args, size, steps, touch=False)
     return results
 
 
-def measure_sdl(build, work, vmlinuz, modules_dir, start):
+def measure_sdl(build, work, vmlinuz, modules_dir, initrd, start):
     """Boots the 640 x 480 start screen on both paths, one after the other, and reports."""
     sdl_initrd = build_initramfs(build, work, modules_dir, SDL_LIBRARIES, SDL_FILES, "initramfs-sdl")
     log(f"SDL initramfs: {os.path.getsize(sdl_initrd) // 1000000} MB")
-    for label, initrd, sdl in (("console backend", os.path.join(work, "initramfs.cpio"), False),
-                               ("SDL2 kmsdrm", sdl_initrd, True)):
-        machine = MACHINE(work, vmlinuz, initrd, ["-kiosk", "MOUSE=ELO"], (640, 480), name="measure", sdl=sdl)
+    for label, image, sdl in (("console backend", initrd, False), ("SDL2 kmsdrm", sdl_initrd, True)):
+        machine = MACHINE(work, vmlinuz, image, ["-kiosk", "MOUSE=ELO"], (640, 480), name="measure", sdl=sdl)
         try:
+            deadline = time.monotonic() + BOOT_TIMEOUT * 2
+            while "qor-vm: run" not in machine.serial_text():
+                if time.monotonic() > deadline or machine.process.poll() is not None:
+                    raise Failure(f"the program did not start{machine.explain()}")
+                time.sleep(0.05)
+            started = time.monotonic() - machine.started
             frame = machine.wait_for(start, BOOT_TIMEOUT * 2, "the start screen")
             status, text = machine.escape(POWEROFF_TIMEOUT, True)
             rss = re.search(r"qor-vm: peak RSS (\d+) kB", text)
             banner = re.search(r"16 colours, ([^\n]*)", text)
-            log(f"{label}: first frame {frame:.1f} s after QEMU started, peak RSS "
+            log(f"{label}: first frame {frame:.1f} s after QEMU started, "
+                f"{frame - started:.1f} s after the program started, peak RSS "
                 f"{rss.group(1) if rss else '?'} kB, status {status}, {banner.group(1) if banner else ''}")
         finally:
             machine.stop()
+    os.unlink(sdl_initrd)
     return 0
 
 
@@ -656,7 +663,7 @@ def main():
           ("Esc powers off", escape(True))]),
     ]
     if args.measure_sdl:
-        return measure_sdl(build, work, vmlinuz, modules_dir, start)
+        return measure_sdl(build, work, vmlinuz, modules_dir, initrd, start)
     chosen = [s for s in scenarios if not args.only or s[0] in args.only]
     # The machines run side by side, one a core: TCG runs each guest on one host thread.
     passed = failed = 0
