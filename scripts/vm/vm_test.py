@@ -12,6 +12,7 @@ Prints one line per check and `N passed, N failed`; exits 1 when a check failed.
 import argparse
 import concurrent.futures
 import json
+import lzma
 import os
 import re
 import shutil
@@ -282,7 +283,29 @@ def kernel(work):
         shutil.rmtree(download)
     vmlinuz = [f for f in os.listdir(boot) if f.startswith("vmlinuz-")][0]
     version = vmlinuz[len("vmlinuz-"):]
-    return os.path.join(boot, vmlinuz), os.path.join(folder, "lib", "modules", version)
+    return uncompressed(os.path.join(boot, vmlinuz)), os.path.join(folder, "lib", "modules", version)
+
+
+def uncompressed(vmlinuz):
+    """The kernel as an ELF file that QEMU starts at its PVH entry: under TCG the guest spends
+    some 5 s unpacking the compressed one. The compressed one when it holds no xz stream."""
+    vmlinux = vmlinuz.replace("vmlinuz-", "vmlinux-")
+    if os.path.exists(vmlinux):
+        return vmlinux
+    data = open(vmlinuz, "rb").read()
+    at = data.find(b"\xfd7zXZ\x00")
+    if at < 0:
+        return vmlinuz
+    try:
+        elf = lzma.LZMADecompressor().decompress(data[at:])
+    except lzma.LZMAError:
+        return vmlinuz
+    if elf[:4] != b"\x7fELF":
+        return vmlinuz
+    with open(vmlinux + ".part", "wb") as f:
+        f.write(elf)
+    os.rename(vmlinux + ".part", vmlinux)
+    return vmlinux
 
 
 # SDL2's KMS/DRM driver and what it loads: EGL through glvnd, Mesa's GBM and its software
