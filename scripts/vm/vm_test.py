@@ -332,6 +332,8 @@ def build_initramfs(build, work, modules_dir, extra_libraries=(), extra_files=()
             "copying qordemo")
         for font in ("SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"):
             shutil.copy(os.path.join(build, font), os.path.join(root, "qor", font))
+        with open(os.path.join(root, "qor", "shift.cal"), "w") as f:
+            f.write(CALIBRATION_FILE)
         libraries = [system_library(n) for n in list(DRM_LIBRARIES) + list(extra_libraries)]
         loaded = [f for f in extra_files if f.endswith(".so")]
         for lib in library_closure([program] + libraries + loaded) + libraries:
@@ -552,6 +554,9 @@ class RESULTS:
             self.lines.append(f"FAIL {name}: {e}")
 
 
+# A panel that reads every touch a tenth of its width too far left.
+CALIBRATION_SHIFT = 0.1
+CALIBRATION_FILE = f"# the panel reads a tenth of its width too far left\n1 0 {CALIBRATION_SHIFT} 0 1 0\n"
 # The main window's "Windows" button on a 640 x 480 screen.
 WINDOWS_BUTTON = (320, 121)
 TAP_SCRIPT = "touch 320 121\nlift\n"
@@ -651,6 +656,11 @@ def main():
             m.wait_for(expected, SCREEN_TIMEOUT, "the Windows sample after a tap")
         return step
 
+    def calibrated_tap_opens(expected, at, width):
+        """A tap where the miscalibrated panel reads the button: applied once, the calibration
+        brings it back onto "Windows"; not applied it lands on "Exit", twice on "Buttons"."""
+        return tap_opens(expected, (round(at[0] - CALIBRATION_SHIFT * width), at[1]))
+
     def escape(last):
         def step(m):
             status, text = m.escape(POWEROFF_TIMEOUT, last)
@@ -670,20 +680,30 @@ def main():
     big_start = on_black(start, *wide)
     big_tapped = on_black(tapped, *wide)
     offset = ((wide[0] - 640) // 2, (wide[1] - 480) // 2)
+    big_windows = (WINDOWS_BUTTON[0] + offset[0], WINDOWS_BUTTON[1] + offset[1])
     # Each scenario is one boot; a boot may run the program more than once ("++" between the
     # runs' arguments), the next run starting when Esc ended the one before.
     scenarios = [
-        ("640x480", ["-kiosk", "MOUSE=ELO", "++", "-kiosk", "-rotate=90"], (640, 480), False,
+        ("640x480", ["-kiosk", "MOUSE=ELO", "++", "-kiosk", "-rotate=90",
+                     "++", "-kiosk", "-calibration=/qor/shift.cal"], (640, 480), False,
          [("start screen", first_frame(start)),
           ("tap on Windows (absolute pointer)", tap_opens(tapped, WINDOWS_BUTTON)),
           ("Esc ends the program", escape(False)),
           ("-rotate=90: start screen turned by 90 degrees", next_frame(turned)),
-          ("-rotate=90: Esc powers off", escape(True))]),
-        ("1024x768", ["-kiosk", "MOUSE=ELO"], wide, True,
+          ("-rotate=90: Esc ends the program", escape(False)),
+          ("-calibration: start screen", next_frame(start)),
+          ("-calibration: a miscalibrated tap opens Windows (absolute pointer)",
+           calibrated_tap_opens(tapped, WINDOWS_BUTTON, 640)),
+          ("-calibration: Esc powers off", escape(True))]),
+        ("1024x768", ["-kiosk", "MOUSE=ELO", "++", "-kiosk", "-calibration=/qor/shift.cal"],
+         wide, True,
          [("start screen centred on black", first_frame(big_start)),
-          ("tap on Windows (touch screen)",
-           tap_opens(big_tapped, (WINDOWS_BUTTON[0] + offset[0], WINDOWS_BUTTON[1] + offset[1]))),
-          ("Esc powers off", escape(True))]),
+          ("tap on Windows (touch screen)", tap_opens(big_tapped, big_windows)),
+          ("Esc ends the program", escape(False)),
+          ("-calibration: start screen", next_frame(big_start)),
+          ("-calibration: a miscalibrated tap opens Windows (touch screen)",
+           calibrated_tap_opens(big_tapped, big_windows, wide[0])),
+          ("-calibration: Esc powers off", escape(True))]),
     ]
     if args.measure_sdl:
         return measure_sdl(build, work, vmlinuz, modules_dir, initrd, start)
