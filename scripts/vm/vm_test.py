@@ -316,6 +316,9 @@ SDL_FILES = ["/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so", "/usr/share/glvn
 
 
 def build_initramfs(build, work, modules_dir, extra_libraries=(), extra_files=(), name="initramfs"):
+    for stale in os.listdir(work):  # left by a run that was stopped
+        if stale.startswith("root."):
+            shutil.rmtree(os.path.join(work, stale), ignore_errors=True)
     root = tempfile.mkdtemp(dir=work, prefix="root.")
     try:
         for d in ("bin", "proc", "sys", "dev", "run", "tmp", "qor", "modules", "lib64",
