@@ -20,17 +20,21 @@ namespace {
 
 constexpr int16_t SAVER_SECONDS = 60;  // a minute without input brings up the star field
 
-// The closing text names the graphics layer the run really used.
+// The closing text names the backend the run really used, and the others.
 void PrintClosingText(int16_t display_code, int16_t width, int16_t height) {
-  const bool window = display_code == KIT_DRIVER_SDL;
+  const char* others = display_code == KIT_DRIVER_HEADLESS
+                           ? "SDL2 window and the console's KMS/DRM screen are"
+                       : display_code == KIT_DRIVER_CONSOLE
+                           ? "SDL2 window and the headless backend with PNG screenshots are"
+                           : "console's KMS/DRM screen and the headless backend with PNG "
+                             "screenshots are";
   std::printf(
       "  > Graphics: the QOR software rasteriser, %d x %d in 16 colours, %s\n"
       "  > Copyright (c) the QOR developers. All rights reserved.\n"
       "  > The graphics layer is part of the QOR library and is not sold separately.\n"
       "  >\n"
-      "  > The %s is supported as well.",
-      width, height, window ? "shown in an SDL2 window" : "kept in memory by the headless backend",
-      window ? "headless backend with PNG screenshots" : "SDL2 window backend");
+      "  > The %s supported as well.\n",
+      width, height, KitBackendDescription().c_str(), others);
   std::fflush(stdout);
 }
 

@@ -3,10 +3,12 @@
 # `setup.sh demo` installs only what building and running the demonstration needs.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libfreetype-dev
-  fonts-dejavu-core)
+  fonts-dejavu-core libdrm-dev libinput-dev libudev-dev)
 if [[ ${1:-} != demo ]]; then
   # xauth: xvfb-run needs it, and xvfb only recommends it.
   packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool valgrind)
+  # The console test in a virtual machine (scripts/vm-test.sh).
+  packages+=(qemu-system-x86 busybox-static cpio python3)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite twice (the window tests under Xvfb): a normal
-# build, then a build with AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on). In between, installs
-# the library to a temporary prefix and builds and checks the examples against it three ways.
+# build, then a build with AddressSanitizer and UndefinedBehaviorSanitizer (leak detection on).
+# In between, installs the library to a temporary prefix and builds and checks the examples
+# against it three ways, and runs the console kiosk in a virtual machine (scripts/vm-test.sh).
 # Fails on any failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,13 +46,23 @@ run_tests build
 echo "== install, and the examples built against it from outside the tree"
 "$top/scripts/check_install.sh" build
 
+echo "== the console kiosk in a virtual machine"
+vm_log=$(mktemp)
+set +e
+"$top/scripts/vm-test.sh" build 2>&1 | tee "$vm_log"
+vm_status=${PIPESTATUS[0]}
+set -e
+summaries+=("virtual machine: $(grep -E '^[0-9]+ passed, [0-9]+ failed' "$vm_log" | tail -n 1)")
+rm -f "$vm_log"
+((vm_status == 0))
+
 echo "== sanitizer build"
 "$top/scripts/build.sh" build-asan "${everything[@]}" -DQOR_SANITIZE=ON -DQOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_tests build-asan
 
-# The output ends with CTest's summary lines: the normal build's two parts, then the sanitizer
-# build's.
+# The output ends with the summary lines: the normal build's two parts, the virtual machine's,
+# then the sanitizer build's two parts.
 echo "== summary"
 printf '%s\n' "${summaries[@]}"

@@ -112,7 +112,7 @@ class APPLICATION {
   KERNEL* Kernel() const { return kernel; }
   KIT_DISPLAY* Display() const { return display; }
   WINDOW* Desktop() const { return desktop; }
-  int16_t DisplayCode() const { return display_code; }  // KIT_DRIVER_SDL or KIT_DRIVER_HEADLESS
+  int16_t DisplayCode() const { return display_code; }  // the KIT_DRIVER_ code of the backend used
   int16_t Width() const { return width; }
   int16_t Height() const { return height; }
   // The script runner of a scripted or headless run, or of a run that writes -shot or -dump at

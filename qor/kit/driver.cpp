@@ -10,6 +10,7 @@
 #include <new>
 
 #include "qor/kit/surface.h"
+#include "qor/platform/console_backend.h"
 #include "qor/platform/headless_backend.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
@@ -25,9 +26,11 @@ KIT_OPTIONS kit_options;
 
 namespace {
 
-// The running backend, exactly one of the two, and the surface, while graphics are started.
+// The running backend, exactly one of the three, and the surface, while graphics are started.
 std::unique_ptr<HEADLESS_BACKEND> headless;
 std::unique_ptr<SDL_BACKEND> window;
+std::unique_ptr<CONSOLE_BACKEND> console;
+std::string backend_description;
 KIT_SURFACE* own_surface = nullptr;
 
 constexpr const char* SWITCH_HELP =
@@ -251,19 +254,12 @@ const char* KitSwitchHelp() {
 
 namespace {
 
-// A kiosk without a display server draws on the console through SDL2's KMS/DRM driver, which
-// needs a DRM device. False, with the reason in kit_options.error, when there is neither.
-bool ChooseKioskVideo() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* requested = std::getenv("SDL_VIDEODRIVER");
-  if ((x11 && *x11) || (wayland && *wayland) || (requested && *requested)) return true;
+// A kiosk without a display server draws on the console through the console backend, which
+// needs a DRM device. False, with the reason in kit_options.error, when there is none.
+bool DrmDevicePresent() {
   for (int card = 0; card < 16; ++card) {
     const std::string device = "/dev/dri/card" + std::to_string(card);
-    if (access(device.c_str(), F_OK) == 0) {
-      setenv("SDL_VIDEODRIVER", "kmsdrm", 0);
-      return true;
-    }
+    if (access(device.c_str(), F_OK) == 0) return true;
   }
   kit_options.error =
       "-kiosk: no display server (DISPLAY and WAYLAND_DISPLAY are not set) and no DRM device "
@@ -271,7 +267,54 @@ bool ChooseKioskVideo() {
   return false;
 }
 
+// SDL2's own name for what it shows on: its KMS/DRM driver is a full screen, not a window.
+std::string SdlDescription() {
+  const SDL_API* sdl = Sdl();
+  const char* driver = sdl ? sdl->GetCurrentVideoDriver() : nullptr;
+  if (driver && strcasecmp(driver, "kmsdrm") == 0)
+    return "shown full screen through SDL2's KMS/DRM driver";
+  return "shown in an SDL2 window";
+}
+
+// Opens the SDL2 window (or full screen); 0 or an error code with kit_options.error set.
+int16_t StartWindow(KIT_SURFACE* surface) {
+  const KIT_OPTIONS& opts = kit_options;
+  window = std::make_unique<SDL_BACKEND>();
+  const int16_t result = window->Open(surface, opts.scale, opts.fullscreen);
+  if (result != 0) {
+    kit_options.error = result == KIT_ERROR_LIBRARY ? SdlLoadError() : window->Error();
+    window.reset();
+    return result;
+  }
+  kit_host = window.get();
+  host_pump_hook = &SDL_BACKEND::PumpHook;
+  host_idle_hook = &SDL_BACKEND::IdleHook;
+  backend_description = SdlDescription();
+  return 0;
+}
+
+// Opens the console backend for -kiosk; 0 or an error code with kit_options.error set.
+int16_t StartConsole(KIT_SURFACE* surface) {
+  console = std::make_unique<CONSOLE_BACKEND>();
+  const int16_t result = console->Open(surface);
+  if (result != 0) {
+    kit_options.error = console->Error();
+    console.reset();
+    return result;
+  }
+  kit_host = console.get();
+  host_pump_hook = &CONSOLE_BACKEND::PumpHook;
+  host_idle_hook = &CONSOLE_BACKEND::IdleHook;
+  kit_options.display_code = KIT_DRIVER_CONSOLE;
+  backend_description = "shown on the console through KMS/DRM";
+  return 0;
+}
+
 }  // namespace
+
+const std::string& KitBackendDescription() {
+  return backend_description;
+}
 
 bool KitDisplayReachable() {
   return SdlDisplayAvailable();
@@ -290,7 +333,8 @@ int16_t KitStartGraphics(int16_t display_code) {
   }
 
   const KIT_OPTIONS& opts = kit_options;
-  if (display_code == KIT_DRIVER_SDL && opts.kiosk && !ChooseKioskVideo()) return KIT_ERROR_OPEN;
+  const bool on_console = display_code == KIT_DRIVER_SDL && opts.kiosk && ConsoleWanted();
+  if (on_console && !DrmDevicePresent()) return KIT_ERROR_OPEN;
   // -size is the panel's; a panel turned by a quarter shows a screen of the other shape.
   const bool quarter = opts.rotation == 90 || opts.rotation == 270;
   const int16_t width = quarter ? opts.height : opts.width;
@@ -315,12 +359,10 @@ int16_t KitStartGraphics(int16_t display_code) {
     kit_host = headless.get();
     host_pump_hook = nullptr;
     host_idle_hook = &HEADLESS_BACKEND::Idle;
+    backend_description = "kept in memory by the headless backend";
   } else {
-    window = std::make_unique<SDL_BACKEND>();
-    const int16_t result = window->Open(surface.get(), opts.scale, opts.fullscreen);
+    const int16_t result = on_console ? StartConsole(surface.get()) : StartWindow(surface.get());
     if (result != 0) {
-      kit_options.error = result == KIT_ERROR_LIBRARY ? SdlLoadError() : window->Error();
-      window.reset();
       SetHostRotation(0);
       return result;
     }
@@ -330,9 +372,6 @@ int16_t KitStartGraphics(int16_t display_code) {
           opts.time_set ? opts.second : now.second, opts.date_set ? opts.year : now.year,
           opts.date_set ? opts.month : now.month, opts.date_set ? opts.day : now.day);
     }
-    kit_host = window.get();
-    host_pump_hook = &SDL_BACKEND::PumpHook;
-    host_idle_hook = &SDL_BACKEND::IdleHook;
   }
   kit_surface = own_surface = surface.release();
   kit_mouse = KIT_MOUSE_STATE{};
@@ -345,14 +384,17 @@ int16_t KitStartGraphics(int16_t display_code) {
 
 void KitStopGraphics() {
   if (!own_surface) return;
-  if (host_pump_hook == &SDL_BACKEND::PumpHook) host_pump_hook = nullptr;
-  if (host_idle_hook == &SDL_BACKEND::IdleHook || host_idle_hook == &HEADLESS_BACKEND::Idle)
+  if (host_pump_hook == &SDL_BACKEND::PumpHook || host_pump_hook == &CONSOLE_BACKEND::PumpHook)
+    host_pump_hook = nullptr;
+  if (host_idle_hook == &SDL_BACKEND::IdleHook || host_idle_hook == &HEADLESS_BACKEND::Idle ||
+      host_idle_hook == &CONSOLE_BACKEND::IdleHook)
     host_idle_hook = nullptr;
   if (GetTouchVector(HOST_TOUCH_VECTOR) == &HostTouchPanel())
     SetTouchVector(HOST_TOUCH_VECTOR, nullptr);
   HostTouchPanel().Reset();
   kit_host = nullptr;
   window.reset();
+  console.reset();
   headless.reset();
   if (kit_surface == own_surface) kit_surface = nullptr;
   delete own_surface;

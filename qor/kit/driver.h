@@ -11,6 +11,9 @@ namespace qor {
 constexpr int16_t KIT_DRIVER_NONE = -1;     // not chosen yet
 constexpr int16_t KIT_DRIVER_HEADLESS = 1;  // surface in memory, PNG screenshots
 constexpr int16_t KIT_DRIVER_SDL = 2;       // SDL2 window or full screen
+// The console's own KMS/DRM screen and libinput: what -kiosk becomes without a display server.
+// Graphics start-up chooses it in place of KIT_DRIVER_SDL; it is not asked for by a code.
+constexpr int16_t KIT_DRIVER_CONSOLE = 3;
 
 // Mouse driver code: the pointer of whichever backend shows the surface.
 constexpr int16_t KIT_MOUSE_HOST = 1;
@@ -85,11 +88,18 @@ bool KitDisplayReachable();
 // run gets the virtual clock at -time and -date (or the defaults above); a window gets a clock
 // running from -time and -date when either is given, the machine's clock otherwise. Returns 0 on
 // success, otherwise an error code (and nothing is left started), with the reason in one line
-// in `kit_options.error`: KIT_ERROR_LIBRARY when the window's SDL2 cannot be loaded,
+// in `kit_options.error`. With -kiosk and neither a display server nor SDL_VIDEODRIVER named,
+// the console backend is started in place of the window and `kit_options.display_code` becomes
+// KIT_DRIVER_CONSOLE. Errors: KIT_ERROR_LIBRARY when the window's SDL2 cannot be loaded,
 // KIT_ERROR_OPEN when no window can be shown (no display server, one that cannot be reached, a
 // window size refused, SDL2's own message), SDL2's invisible "offscreen" and "dummy" drivers
 // included unless SDL_VIDEODRIVER names them; KIT_ERROR_MEMORY without memory for the surface.
 int16_t KitStartGraphics(int16_t display_code);
+// What shows the screen, in words, for the program's closing text: "shown in an SDL2 window",
+// "shown full screen through SDL2's KMS/DRM driver", "shown on the console through KMS/DRM" or
+// "kept in memory by the headless backend". It names the backend the last KitStartGraphics
+// really started and stays after KitStopGraphics; empty before any.
+const std::string& KitBackendDescription();
 // Stops the backend, frees the surface, removes the hooks and the touch panel, and goes back to
 // the machine's clock; harmless when nothing was started.
 void KitStopGraphics();

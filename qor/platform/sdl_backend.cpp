@@ -333,6 +333,11 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
     Close();
     return KIT_ERROR_OPEN;
   }
+  // SDL's KMS/DRM driver rebuilds its surfaces on the first present after a full-screen window
+  // is made and shows the new, undrawn one; this present is the one it loses, not the picture's.
+  sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl->RenderClear(renderer);
+  sdl->RenderPresent(renderer);
   uint32_t art[POINTER_WIDTH * POINTER_HEIGHT];
   for (int y = 0; y < POINTER_HEIGHT; ++y) {
     for (int x = 0; x < POINTER_WIDTH; ++x) {

@@ -26,12 +26,14 @@ volatile sig_atomic_t caught = 0;
 volatile sig_atomic_t pending = 0;
 struct sigaction previous[STOP_SIGNAL_COUNT];
 bool installed = false;
+volatile HOST_STOP_CLEANUP stop_cleanup = nullptr;
 
 // Only flags are set here; the loop does the work on its next pass. signal(), raise() and the
 // unlink of an unfinished file are safe inside a handler.
 void OnStopSignal(int number) {
   if (caught) {
     HostRemoveUnfinishedFile();
+    if (const HOST_STOP_CLEANUP cleanup = stop_cleanup) cleanup();
     signal(number, SIG_DFL);
     raise(number);
     return;
@@ -62,6 +64,10 @@ void HostReleaseStopSignals() {
     sigaction(STOP_SIGNALS[i].number, &previous[i], nullptr);
   installed = false;
   pending = 0;
+}
+
+void HostSetStopCleanup(HOST_STOP_CLEANUP cleanup) {
+  stop_cleanup = cleanup;
 }
 
 int HostStopSignal() {

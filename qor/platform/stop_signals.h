@@ -15,6 +15,11 @@ void HostReleaseStopSignals();
 int HostStopSignal();
 // True once for each signal caught: the loop has not been told of it yet.
 bool HostTakeStopRequest();
+// A function the handler calls before a second stop signal ends the program at once: a backend
+// that changed the machine's state (the console's mode) puts it back there. It must use only
+// async-signal-safe calls. Null removes it.
+using HOST_STOP_CLEANUP = void (*)();
+void HostSetStopCleanup(HOST_STOP_CLEANUP cleanup);
 // "SIGTERM", "SIGHUP", "SIGQUIT", "SIGINT", or "signal N" for any other.
 const char* HostSignalName(int signal);
 

@@ -137,21 +137,45 @@ bool CallTouchVector(int16_t number, TOUCH_REGS& regs) {
   return true;
 }
 
-void HostPanelPoint(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
-                    int16_t& y) {
-  double screen_x, screen_y, logical_x, logical_y;
-  HostCalibration().Apply(panel_x, panel_y, screen_x, screen_y);
-  PanelToLogical(HostRotation(), screen_x, screen_y, logical_x, logical_y);
+void HostPicturePoint(double picture_x, double picture_y, int16_t width, int16_t height,
+                      int16_t& x, int16_t& y) {
+  double logical_x, logical_y;
+  PanelToLogical(HostRotation(), picture_x, picture_y, logical_x, logical_y);
   x = ToPixel(logical_x, width);
   y = ToPixel(logical_y, height);
 }
 
+void HostPanelPoint(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
+                    int16_t& y) {
+  double screen_x, screen_y;
+  HostCalibration().Apply(panel_x, panel_y, screen_x, screen_y);
+  HostPicturePoint(screen_x, screen_y, width, height, x, y);
+}
+
+namespace {
+
+// Touches the host panel at (x, y) with a finger (a press forgets the last finger's readings)
+// and keeps this reading of it.
+void TouchWithReading(double reading_x, double reading_y, int16_t x, int16_t y) {
+  HostTouchPanel().Touch(x, y, true);
+  if (panel_readings.size() < PANEL_READINGS_KEPT)
+    panel_readings.push_back({reading_x, reading_y});
+}
+
+}  // namespace
+
 void HostPanelTouch(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
                     int16_t& y) {
   HostPanelPoint(panel_x, panel_y, width, height, x, y);
-  HostTouchPanel().Touch(x, y, true);
-  if (panel_readings.size() < PANEL_READINGS_KEPT) panel_readings.push_back({panel_x, panel_y});
+  TouchWithReading(panel_x, panel_y, x, y);
+  // A recording keeps the panel reading, so a replay goes through the calibration again.
   NoteHostPanelReading(panel_x, panel_y);
+}
+
+void HostPictureTouch(double picture_x, double picture_y, int16_t width, int16_t height,
+                      int16_t& x, int16_t& y) {
+  HostPicturePoint(picture_x, picture_y, width, height, x, y);
+  TouchWithReading(picture_x, picture_y, x, y);
 }
 
 const std::vector<PANEL_READING>& PanelReadings() {

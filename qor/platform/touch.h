@@ -78,6 +78,13 @@ void HostPanelPoint(double panel_x, double panel_y, int16_t width, int16_t heigh
 // The same, and the host panel is touched there.
 void HostPanelTouch(double panel_x, double panel_y, int16_t width, int16_t height, int16_t& x,
                     int16_t& y);
+// As HostPanelPoint and HostPanelTouch for a position on the panel's picture that the
+// calibration was applied to already (by the input library that read it): only the rotation
+// turns it. The reading kept for PanelReadings is this position.
+void HostPicturePoint(double picture_x, double picture_y, int16_t width, int16_t height,
+                      int16_t& x, int16_t& y);
+void HostPictureTouch(double picture_x, double picture_y, int16_t width, int16_t height,
+                      int16_t& x, int16_t& y);
 // The positions HostPanelTouch was given for the finger now down (or last lifted), before
 // calibration, oldest first and at most PANEL_READINGS_KEPT: what a calibration program
 // measures. Readings that land on the same pixel are kept too; a touch that came without

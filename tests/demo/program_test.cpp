@@ -123,8 +123,9 @@ TEST(Program, EscEndsTheRunWithTheClosingText) {
                               " -dump=" + (scratch / "end.txt").string());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind(CLOSING, 0), 0u) << run.out;
-  // The last line of the closing text has no line break.
-  EXPECT_NE(run.out.back(), '\n');
+  // The closing text names the backend used and ends its last line.
+  EXPECT_NE(run.out.find("kept in memory by the headless backend\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.back(), '\n');
   EXPECT_FALSE(ReadText(scratch / "end.txt").empty());
 }
 

@@ -270,3 +270,25 @@ TEST(StopSignals, CaughtOnceAndReleased) {
   sigaction(SIGHUP, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
+
+// A second stop signal ends the program at once, but the backend's cleanup (the console's mode
+// put back) runs first.
+TEST(StopSignals, ASecondSignalRunsTheCleanupFirst) {
+  EXPECT_EXIT(
+      {
+        HostCatchStopSignals();
+        HostSetStopCleanup([] { (void)!write(STDERR_FILENO, "mode restored\n", 14); });
+        raise(SIGTERM);
+        raise(SIGTERM);
+        _exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "mode restored");
+  // One signal only asks the loop to end: the cleanup waits for the backend to close.
+  HostCatchStopSignals();
+  static int cleanups = 0;
+  HostSetStopCleanup([] { ++cleanups; });
+  raise(SIGTERM);
+  EXPECT_EQ(cleanups, 0);
+  HostSetStopCleanup(nullptr);
+  HostReleaseStopSignals();
+}
