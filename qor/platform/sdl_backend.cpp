@@ -335,9 +335,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   }
   // SDL's KMS/DRM driver rebuilds its surfaces on the first present after a full-screen window
   // is made and shows the new, undrawn one; this present is the one it loses, not the picture's.
-  sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  sdl->RenderClear(renderer);
-  sdl->RenderPresent(renderer);
+  sdl->FillRect(screen, nullptr, 0);
+  const SDL_Rect whole{0, 0, screen->w, screen->h};
+  sdl->UpdateWindowSurfaceRects(window, &whole, 1);
   uint32_t art[POINTER_WIDTH * POINTER_HEIGHT];
   for (int y = 0; y < POINTER_HEIGHT; ++y) {
     for (int x = 0; x < POINTER_WIDTH; ++x) {
