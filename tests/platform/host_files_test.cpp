@@ -119,7 +119,7 @@ TEST_F(HostFilesTest, OtherTargetsAreWrittenInPlace) {
 }
 
 // A link to a regular file replaces the file it names, in that file's folder, with its owner
-// and mode; the link stays, and no temporary file is left in either folder.
+// and mode, whole or not at all; the link stays, and no temporary file is left in either folder.
 TEST_F(HostFilesTest, LinksLeadToTheFileTheyName) {
   fs::create_directory(At("real"));
   Write(At("real/target.cal"), "a longer old text");
@@ -141,6 +141,13 @@ TEST_F(HostFilesTest, LinksLeadToTheFileTheyName) {
       EXPECT_EQ(st.st_uid, 12345u);
     }
   }
+  // A write that fails half-way leaves the file the link names as it was.
+  EXPECT_FALSE(HostWriteFile(At("chain"), [](FILE* f) {
+    std::fputs("half", f);
+    errno = ENOSPC;
+    return false;
+  }));
+  EXPECT_EQ(Read(At("real/target.cal")), "chain");
   EXPECT_EQ(Entries(), 3u);
   EXPECT_EQ(std::distance(fs::directory_iterator(At("real")), {}), 1);
 }
