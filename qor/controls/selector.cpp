@@ -153,6 +153,8 @@ void BUTTON::SetPressed(int16_t) {
     face = Moved(face, d, d);
     const gRECT after = DrawnArea();
     gRECT area = OpaqueArea();
+    // A derived button that paints less than its face shows what lies under it: all of it then.
+    if (area.Width() <= 0 || area.Height() <= 0) area = rect;
     if (!before.Inside(rect) || !after.Inside(rect)) area = gRECT::Span(before, after);
     if (flags & WF_VISIBLE) Repaint(area);
   } else if (flags & WF_VISIBLE) {

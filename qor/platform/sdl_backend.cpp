@@ -292,6 +292,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   error.clear();
   sdl = Sdl();
   if (!sdl) return KIT_ERROR_LIBRARY;
+  if (!StartVideo(*sdl, &error)) return KIT_ERROR_OPEN;
+  // The hints come once the video system runs: a try that StartVideo gave up on ends SDL2,
+  // which forgets every hint.
   // The backend turns the mouse into touches itself (touch mode), and finger events must not
   // move the mouse as well.
   sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -299,7 +302,6 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   // The window surface stays the display server's shared image instead of a texture of a GL
   // renderer; the environment variable of the same name still overrides this.
   sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!StartVideo(*sdl, &error)) return KIT_ERROR_OPEN;
   surface = target;
   rotation = HostRotation();
   PanelSize(rotation, surface->Width(), surface->Height(), panel_width, panel_height);
@@ -386,6 +388,34 @@ void SDL_BACKEND::Upload(const KIT_BOX& box) {
   TurnSurfaceBox(*surface, box, rotation, palette, at, picture->pitch / 4);
 }
 
+namespace {
+
+// Copies `from` of a 32-bit surface to (x, y) of another in the same format, each pixel `scale`
+// times along its row and each row `scale` times: SDL's general scaled blit takes several times
+// as long for a whole factor. The target lies inside `to`.
+void ScaleCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& to, int x, int y,
+               int scale) {
+  const size_t bytes = size_t(from.w) * size_t(scale) * sizeof(uint32_t);
+  for (int row = 0; row < from.h; ++row) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(
+                              static_cast<const uint8_t*>(source.pixels) +
+                              ptrdiff_t(from.y + row) * source.pitch) +
+                          from.x;
+    uint8_t* first = static_cast<uint8_t*>(to.pixels) +
+                     ptrdiff_t(y + row * scale) * to.pitch + ptrdiff_t(x) * 4;
+    if (scale == 1) {
+      std::memcpy(first, src, bytes);
+      continue;
+    }
+    uint32_t* out = reinterpret_cast<uint32_t*>(first);
+    for (int i = 0; i < from.w; ++i)
+      for (int k = 0; k < scale; ++k) *out++ = src[i];
+    for (int k = 1; k < scale; ++k) std::memcpy(first + ptrdiff_t(k) * to.pitch, first, bytes);
+  }
+}
+
+}  // namespace
+
 void SDL_BACKEND::CopyToWindow(const KIT_BOX& box, bool all) {
   SDL_Surface* screen = sdl->GetWindowSurface(window);
   if (!screen) return;
@@ -398,11 +428,17 @@ void SDL_BACKEND::CopyToWindow(const KIT_BOX& box, bool all) {
     to = {offset_x, offset_y, panel_width * scale, panel_height * scale};
   }
   if (from.w <= 0 || from.h <= 0) return;
-  SDL_Rect target = to;  // the blits clip their target rectangle
-  if (scale == 1)
-    sdl->UpperBlit(picture, &from, screen, &target);
-  else
-    sdl->UpperBlitScaled(picture, &from, screen, &target);
+  const bool inside =
+      to.x >= 0 && to.y >= 0 && to.x + to.w <= screen->w && to.y + to.h <= screen->h;
+  if (inside && screen->format->format == picture->format->format && !SDL_MUSTLOCK(screen)) {
+    ScaleCopy(*picture, from, *screen, to.x, to.y, scale);
+  } else {
+    SDL_Rect target = to;  // the blits clip their target rectangle
+    if (scale == 1)
+      sdl->UpperBlit(picture, &from, screen, &target);
+    else
+      sdl->UpperBlitScaled(picture, &from, screen, &target);
+  }
   if (all) {
     shown_count = 0;
     shown[shown_count++] = {0, 0, screen->w, screen->h};
