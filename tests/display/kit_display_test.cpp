@@ -179,14 +179,14 @@ TEST_F(KitDisplayTest, LoadFontRefusesEveryBadFileWithZero) {
   cases.push_back({"short.FNT", std::vector<uint8_t>(good.begin(), good.begin() + 80)});
   cases.push_back({"truncated.FNT", std::vector<uint8_t>(good.begin(), good.end() - 10)});
   std::vector<uint8_t> big = good;
-  big.resize(65536, 0);
+  big.resize(KIT_FNT_MAX_UNICODE_SIZE + 1, 0);
   cases.push_back({"toolong.FNT", big});
   std::vector<uint8_t> sig = good;
   sig[1] = 'X';
   cases.push_back({"signature.FNT", sig});
   std::vector<uint8_t> offsets = good;
-  offsets[KIT_FNT_AT_BITMAPS] = 0xF0;
-  offsets[KIT_FNT_AT_BITMAPS + 1] = 0xFF;
+  offsets[KIT_FNT_AT_BITMAPS32] = 0xF0;
+  offsets[KIT_FNT_AT_BITMAPS32 + 1] = 0xFF;
   cases.push_back({"offsets.FNT", offsets});
   std::vector<uint8_t> height = good;
   height[KIT_FNT_AT_HEIGHT] = 200;
