@@ -100,6 +100,17 @@ size_t Utf8Previous(const char* text, size_t at) {
   return start;
 }
 
+size_t Utf8Fit(const char* text, size_t size, size_t max_bytes) {
+  size_t at = 0;
+  char32_t code;
+  while (at < size) {
+    const size_t n = Utf8Decode(text + at, size - at, code);
+    if (at + n > max_bytes) break;
+    at += n;
+  }
+  return at;
+}
+
 size_t Utf8Bytes(const char* text, long count) {
   if (!text) return 0;
   if (count < 0) return std::strlen(text);

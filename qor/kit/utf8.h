@@ -31,6 +31,9 @@ size_t Utf8Skip(const char* text, size_t size, size_t count);
 // Byte offset of the start of the character that ends at `at` (0 when at is 0): the boundary
 // before `at` as a forward decode from the start finds it.
 size_t Utf8Previous(const char* text, size_t at);
+// The longest start of text[0, size) that ends on a character boundary and takes at most
+// max_bytes bytes: where a text may be cut to fit a buffer without splitting a character.
+size_t Utf8Fit(const char* text, size_t size, size_t max_bytes);
 // Bytes of a terminated text holding at most `count` characters (all when count < 0), never
 // read past the terminator.
 size_t Utf8Bytes(const char* text, long count);

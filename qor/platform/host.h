@@ -62,18 +62,19 @@ void HostPump();
 // that moment.
 constexpr int16_t HOST_INPUT_TOUCH = 1;  // x, y: finger down or moved, screen pixels
 constexpr int16_t HOST_INPUT_LIFT = 2;   // x, y: where the finger left the screen
-constexpr int16_t HOST_INPUT_KEY = 3;    // key: the key word
+constexpr int16_t HOST_INPUT_KEY = 3;    // key: the key word; character: what it types
 
 struct HOST_INPUT {
   int16_t kind = 0;
   int16_t x = 0, y = 0;
   uint16_t key = 0;
+  char32_t character = 0;
   int32_t ticks = 0;
 };
 using HOST_INPUT_HOOK = void (*)(const HOST_INPUT& input);
 extern HOST_INPUT_HOOK host_input_hook;
 // Calls the hook, when one is installed, with HostTicks().
-void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key);
+void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t character = 0);
 
 // The backend calls this when the user asks the program to end (the window was closed). The
 // kernel installs it while it lives; without one the request is dropped.

@@ -45,6 +45,7 @@ constexpr const char* SDL_LIBRARY = "libSDL2-2.0.so.0";
   F(RenderReadPixels)        \
   F(ShowCursor)              \
   F(StopTextInput)           \
+  F(StartTextInput)          \
   F(GetTicks64)              \
   F(Delay)                   \
   F(PollEvent)               \
