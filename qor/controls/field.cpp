@@ -22,6 +22,8 @@ constexpr int16_t DOUBLE_DIGITS = 15;
 // old focus, so the field taking the caret takes it from the previous holder.
 static FIELD* caret_owner = nullptr;
 
+FIELD_WATCH field_watch;
+
 // ---- text buffer helpers: every edit stays inside the terminated text and its capacity ----
 
 static int16_t Length(const char* t) {
@@ -208,6 +210,8 @@ FIELD::~FIELD() {
   // The kernel may already be gone here; it keeps no reference to the field, so only our own
   // record of the caret's holder is cleared.
   if (caret_owner == this) caret_owner = nullptr;
+  if (field_watch.touched == this) field_watch.touched = nullptr;
+  if (field_watch.target == this) field_watch.target = nullptr;
   if (flags & OF_OWN_MASK) delete[] mask;
   mask = nullptr;
 }
@@ -307,6 +311,7 @@ int16_t FIELD::HandleEvent(EVENT& event) {
       if (event.value != 1) return PR_HANDLED;
       column = ColumnAt(int16_t(event.x - (rect.left + margin_x)));
       WINDOW_OBJECT::HandleEvent(event);
+      field_watch.touched = this;
       return Focus();
     }
     case EV_FOCUS:

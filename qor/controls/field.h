@@ -108,4 +108,13 @@ class FIELD : public LABEL {
   int16_t Focus();
 };
 
+// What the screen keyboard watches: the field last touched into focus waits in `touched` until
+// the keyboard takes it, `target` is the one it types into. A field being deleted takes itself
+// out of both, so that no one is left holding a deleted field.
+struct FIELD_WATCH {
+  FIELD* touched = nullptr;
+  FIELD* target = nullptr;
+};
+extern FIELD_WATCH field_watch;
+
 }  // namespace qor
