@@ -166,6 +166,48 @@ TEST_F(KitDisplayTest, LoadingTheSameFileTwiceGivesTwoNumbersWithTheSameMetrics)
   EXPECT_EQ(display->TextWidth("Same metrics"), wa);
 }
 
+// A font's fallbacks draw what it lacks: SYSTEM64 is cut down to ASCII here, and SYSTEM72
+// chained behind it gives the euro sign and the Greek letters, on the same baseline.
+TEST_F(KitDisplayTest, ChainedFontsDrawTheCharactersAFontLacks) {
+  const std::string dir = testing::TempDir();
+  const std::string ascii = dir + "ascii_only.FNT";
+  const std::string command = BuildPath("mkfont") + " --ranges=ascii " +
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 18 " + ascii;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const int16_t small = display->LoadFont(ascii.c_str(), 128, 0);
+  const int16_t full = display->LoadFont(BuildPath("SYSTEM72.FNT").c_str(), 128, 0);
+  std::remove(ascii.c_str());
+  ASSERT_EQ(small, 1);
+  ASSERT_EQ(full, 2);
+  SCHEME black{1, 0, 0, 0, 0, 0, 1};
+  auto draw = [&](const char* text) {
+    display->FillRect(Whole(), &black);
+    display->SetColor(15);
+    display->DrawText(10, 10, text, small);
+    return Snapshot(gRECT{0, 0, 200, 40});
+  };
+  const auto question = draw("?");
+  EXPECT_EQ(draw("\u20AC"), question) << "not in the font: its default character";
+  EXPECT_EQ(display->ChainFont(small, full), 1);
+  EXPECT_NE(draw("\u20AC"), question);
+  display->SetFont(full);
+  const int16_t euro_width = display->TextWidth("\u20AC\u03A9");
+  const auto from_full = [&] {
+    display->FillRect(Whole(), &black);
+    display->SetColor(15);
+    display->DrawText(10, 10, "\u20AC\u03A9", full);
+    return Snapshot(gRECT{0, 0, 200, 40});
+  }();
+  EXPECT_EQ(draw("\u20AC\u03A9"), from_full) << "the same cells: the glyphs are SYSTEM72's";
+  display->SetFont(small);
+  EXPECT_EQ(display->TextWidth("\u20AC\u03A9"), euro_width);
+  // Chains that cannot be made.
+  EXPECT_EQ(display->ChainFont(small, small), 0);
+  EXPECT_EQ(display->ChainFont(small, 3), 0);
+  EXPECT_EQ(display->ChainFont(0, full), 0);
+  EXPECT_EQ(display->ChainFont(small, full), 1) << "already chained";
+}
+
 TEST_F(KitDisplayTest, LoadFontRefusesEveryBadFileWithZero) {
   const std::vector<uint8_t> good = ReadFile(BuildPath("SYSTEM64.FNT"));
   ASSERT_GT(good.size(), 100u);
