@@ -27,14 +27,14 @@ const SK_LAYOUT LAYOUTS[] = {
            {"Q W E R T Y U I O P", "A S D F G H J K L", "Z X C V B N M", nullptr}},
     {"DE", {"q w e r t z u i o p ü", "a s d f g h j k l ö ä", "y x c v b n m ß", nullptr},
            {"Q W E R T Z U I O P Ü", "A S D F G H J K L Ö Ä", "Y X C V B N M ß", nullptr}},
-    {"FR", {"a z e r t y u i o p", "q s d f g h j k l m", "w x c v b n é è à ç", nullptr},
-           {"A Z E R T Y U I O P", "Q S D F G H J K L M", "W X C V B N É È À Ç", nullptr}},
+    {"FR", {"a z e r t y u i o p", "q s d f g h j k l m", "w x c v b n é è ç", nullptr},
+           {"A Z E R T Y U I O P", "Q S D F G H J K L M", "W X C V B N É È Ç", nullptr}},
     {"PL", {"q w e r t y u i o p", "a s d f g h j k l", "z x c v b n m", "ą ć ę ł ń ó ś ź ż"},
            {"Q W E R T Y U I O P", "A S D F G H J K L", "Z X C V B N M", "Ą Ć Ę Ł Ń Ó Ś Ź Ż"}},
     {"EL", {"ς ε ρ τ υ θ ι ο π", "α σ δ φ γ η ξ κ λ", "ζ χ ψ ω β ν μ", nullptr},
            {"Σ Ε Ρ Τ Υ Θ Ι Ο Π", "Α Σ Δ Φ Γ Η Ξ Κ Λ", "Ζ Χ Ψ Ω Β Ν Μ", nullptr}},
-    {"RU", {"й ц у к е н г ш щ з х", "ф ы в а п р о л д ж э", "я ч с м и т ь б ю ъ ё", nullptr},
-           {"Й Ц У К Е Н Г Ш Щ З Х", "Ф Ы В А П Р О Л Д Ж Э", "Я Ч С М И Т Ь Б Ю Ъ Ё", nullptr}},
+    {"RU", {"й ц у к е н г ш щ з х", "ф ы в а п р о л д ж э", "я ч с м и т ь б ю", nullptr},
+           {"Й Ц У К Е Н Г Ш Щ З Х", "Ф Ы В А П Р О Л Д Ж Э", "Я Ч С М И Т Ь Б Ю", nullptr}},
 };
 
 // The accented forms a long press on a letter offers.
@@ -138,8 +138,13 @@ int16_t SCREEN_KEY::HandleEvent(EVENT& event) {
 
 // ---- SCREEN_KEYBOARD ----
 
-SCREEN_KEYBOARD::SCREEN_KEYBOARD(int16_t font_number, uint16_t scheme, uint16_t back)
-    : EVENT_DEVICE(ID_SCREEN_KEYBOARD), font(font_number), scheme_id(scheme), back_scheme(back) {
+SCREEN_KEYBOARD::SCREEN_KEYBOARD(int16_t font_number, uint16_t scheme, uint16_t back,
+                                 int16_t small_font_number)
+    : EVENT_DEVICE(ID_SCREEN_KEYBOARD),
+      font(font_number),
+      small_font(small_font_number < 0 ? font_number : small_font_number),
+      scheme_id(scheme),
+      back_scheme(back) {
   type_id = ID_SCREEN_KEYBOARD;
   flags = DF_ENABLED | DF_ALWAYS | OF_AUTO_DELETE;
 }
@@ -233,8 +238,11 @@ void SCREEN_KEYBOARD::AddRow(const std::vector<std::string>& keys, int16_t top, 
   int16_t x = int16_t((window->rect.Width() - total) / 2);
   for (size_t i = 0; i < keys.size(); ++i) {
     const int16_t kw = int16_t((i < widths.size() ? widths[i] : 1) * w);
+    // A caption too wide for its key in the keyboard's font takes the smaller one.
+    the_display->SetFont(font);
+    const int16_t f = the_display->TextWidth(keys[i].c_str()) > kw - 8 ? small_font : font;
     window->Add(new SCREEN_KEY(this, gRECT{x, top, int16_t(x + kw), int16_t(top + h)}, keys[i],
-                               font, scheme_id));
+                               f, scheme_id));
     x = int16_t(x + kw);
   }
 }
@@ -244,7 +252,9 @@ void SCREEN_KEYBOARD::Build() {
   const int16_t sw = screen.Width(), sh = screen.Height();
   // 40 pixels at 480 rows, more on taller screens; as wide as eleven keys across allow.
   key_h = std::max<int16_t>(SCREEN_KEY_MIN, int16_t(sh / 12));
-  key_w = std::max<int16_t>(SCREEN_KEY_MIN, std::min<int16_t>(int16_t(sw / 11), int16_t(key_h * 3 / 2)));
+  // Every row has at most eleven keys' width (the layouts are made so).
+  key_w = std::max<int16_t>(SCREEN_KEY_MIN,
+                            std::min<int16_t>(int16_t(sw / 11), int16_t(key_h * 3 / 2)));
   const SK_LAYOUT& l = LAYOUTS[layout];
   std::vector<std::vector<std::string>> rows;
   std::vector<std::vector<int16_t>> widths;

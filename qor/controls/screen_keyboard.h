@@ -53,9 +53,11 @@ class SCREEN_KEY : public COMBO_BUTTON {
 
 class SCREEN_KEYBOARD : public EVENT_DEVICE {
  public:
-  // `font` draws the captions (a Unicode font, so that every layout shows); `scheme_id` colours
-  // the keys, `back_scheme` the keyboard's background.
-  SCREEN_KEYBOARD(int16_t font, uint16_t scheme_id, uint16_t back_scheme);
+  // `font` draws the captions (a Unicode font, so that every layout shows), `small_font` those
+  // too wide for their keys in it (-1: the same); `scheme_id` colours the keys, `back_scheme`
+  // the keyboard's background.
+  SCREEN_KEYBOARD(int16_t font, uint16_t scheme_id, uint16_t back_scheme,
+                  int16_t small_font = -1);
   ~SCREEN_KEYBOARD() override;
 
   int16_t Poll() override;
@@ -90,7 +92,7 @@ class SCREEN_KEYBOARD : public EVENT_DEVICE {
   void RestoreTargetWindow();
   bool TargetAlive() const;
 
-  int16_t font;
+  int16_t font, small_font;
   uint16_t scheme_id, back_scheme;
   int16_t layout = 0;
   std::string accents_of;  // the letter whose accented forms the top row shows
