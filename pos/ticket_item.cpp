@@ -8,6 +8,7 @@
 #include "pos/menu_items.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kit/utf8.h"
 
 using namespace qor;
 
@@ -154,7 +155,8 @@ void TICKET_ITEM::Draw() {
   if (item_name && (kind == KIND_ITEM || modifier)) {
     // A long name behind a long quantity and size stops short of the price: the amount must
     // stay readable.
-    int16_t length = int16_t(std::strlen(item_name));
+    // Cut by character: a name is UTF-8.
+    int16_t length = int16_t(Utf8Count(item_name, std::strlen(item_name)));
     if (!modifier) {
       const int16_t room = int16_t(price_x - (rect.left + name_x) - LINE_MARGIN);
       while (length > 0 && the_display->TextWidth(item_name, length) > room) --length;

@@ -13,6 +13,7 @@
 #include "qor/controls/flag_item.h"
 #include "qor/controls/icon_art.h"
 #include "qor/controls/label.h"
+#include "qor/controls/screen_keyboard.h"
 #include "qor/controls/scroll_bar.h"
 #include "qor/controls/selector.h"
 #include "qor/controls/shaped_buttons.h"

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "qor/app/recorder.h"
+#include "qor/controls/screen_keyboard.h"
 #include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
 #include "qor/input/elodev.h"
@@ -264,6 +265,15 @@ void APPLICATION::AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& o
   kernel->AddDevice(mouse)
       .AddDevice(new (std::nothrow) KEYBOARD(KEY_ESC))
       .AddDevice(new (std::nothrow) TIMER);
+  if (options.screen_keyboard || kit_options.keyboard || kit_options.kiosk) {
+    // The first font that loaded, and the lowest, for captions the first is too wide for.
+    int16_t font = options.keyboard_font, small = 0;
+    for (size_t i = 0; font == 0 && i < fonts.size(); ++i) font = fonts[i];
+    for (int16_t f : fonts)
+      if (f && (!small || display->FontHeight(f) < display->FontHeight(small))) small = f;
+    kernel->AddDevice(new (std::nothrow) SCREEN_KEYBOARD(
+        font, options.keyboard_scheme, options.keyboard_back_scheme, small ? small : font));
+  }
   if (options.add_devices) options.add_devices(*kernel);
   // The star field is made only when the saver itself could be.
   if (options.saver_seconds > 0)

@@ -73,6 +73,12 @@ struct APPLICATION_OPTIONS {
   // Seconds without input before the star-field screen saver starts; 0 for no screen saver.
   int16_t saver_seconds = 0;
   uint16_t desktop_scheme = SCHEME_DESKTOP;  // the background window's colours and pattern
+  // A keyboard on the screen (SCREEN_KEYBOARD) that opens when a field is touched; -keyboard and
+  // -kiosk turn it on too. Its captions use keyboard_font (0: the first of `fonts` that loaded,
+  // else the built-in font, which shows ASCII only).
+  bool screen_keyboard = false;
+  int16_t keyboard_font = 0;
+  uint16_t keyboard_scheme = SCHEME_BUTTON, keyboard_back_scheme = SCHEME_PANEL_GREY;
 };
 
 class APPLICATION {

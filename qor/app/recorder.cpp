@@ -7,6 +7,7 @@
 #include "qor/app/script.h"
 #include "qor/core/kernel.h"
 #include "qor/kit/kit.h"
+#include "qor/kit/utf8.h"
 #include "qor/platform/quote.h"
 
 namespace qor {
@@ -130,7 +131,14 @@ void SCRIPT_RECORDER::Record(const HOST_INPUT& input) {
       WriteLine("lift\n");
       break;
     case HOST_INPUT_KEY:
-      WriteLine("key %s\n", KeyName(input.key).c_str());
+      if (input.key == 0 && input.character >= 0x80) {
+        // A character no key word types: a replay types it.
+        char text[UTF8_MAX_BYTES + 1] = {};
+        Utf8Encode(input.character, text);
+        WriteLine("type %s\n", text);
+      } else {
+        WriteLine("key %s\n", KeyName(input.key).c_str());
+      }
       break;
     default:
       break;

@@ -17,6 +17,7 @@
 #include "qor/input/mouse_device.h"
 #include "qor/input/timer.h"
 #include "qor/kit/surface.h"
+#include "qor/kit/utf8.h"
 #include "qor/platform/host.h"
 #include "qor/platform/host_files.h"
 #include "qor/platform/key_buffer.h"
@@ -182,13 +183,24 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
       message = "usage: type TEXT";
       return false;
     }
-    for (char c : command.text) {
-      if (!KeyWordForChar(c)) {
+    // Any UTF-8 text: ASCII characters as the keys that type them, all others as characters.
+    const std::string& t = command.text;
+    for (size_t at = 0; at < t.size();) {
+      char32_t code;
+      const size_t n = Utf8Decode(t.data() + at, t.size() - at, code);
+      if (!Utf8IsValidAt(t.data() + at, t.size() - at)) {
         char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(c));
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(t[at]));
+        message = std::string("the text is not UTF-8 at the byte ") + hex;
+        return false;
+      }
+      if (code < 0x80 ? !KeyWordForChar(char(code)) : (code < 0xA0 || code == 0xFEFF)) {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, "0x%02X", unsigned(code));
         message = std::string("no key types the character ") + hex;
         return false;
       }
+      at += n;
     }
     return true;
   }
@@ -376,8 +388,15 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
   // One character at a time, each let through the loop before the next: a text longer than
   // the key buffer loses nothing, and every key sees the screen its predecessor left.
   if (typed < typing.size()) {
-    const char ch = typing[typed++];
-    FeedKey(KeyWordForChar(ch), ShiftForChar(ch));
+    char32_t code;
+    typed += Utf8Decode(typing.data() + typed, typing.size() - typed, code);
+    if (code < 0x80) {
+      FeedKey(KeyWordForChar(char(code)), ShiftForChar(char(code)));
+    } else {
+      KeySetShiftState(0);
+      shift_held = false;
+      KeyBufferPutChar(code);
+    }
     return;
   }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "qor/core/kernel.h"
+#include "qor/kit/utf8.h"
 
 namespace qor {
 
@@ -74,7 +75,9 @@ void COMBO_BUTTON::SplitText() {
     LINE& line = lines[line_count];
     line.text = start;
     const char* cr = std::strchr(start, '\r');
-    line.length = Clamp16(cr ? long(cr - start) : long(std::strlen(start)));
+    // The display counts characters, not bytes.
+    const size_t bytes = cr ? size_t(cr - start) : std::strlen(start);
+    line.length = Clamp16(long(Utf8Count(start, bytes)));
     ++line_count;
     // Anything after the fifth line is not shown.
     if (!cr || line_count == COMBO_MAX_LINES) break;

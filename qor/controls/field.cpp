@@ -8,6 +8,7 @@
 
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kit/utf8.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/window/group.h"
 
@@ -21,10 +22,30 @@ constexpr int16_t DOUBLE_DIGITS = 15;
 // old focus, so the field taking the caret takes it from the previous holder.
 static FIELD* caret_owner = nullptr;
 
+FIELD_WATCH field_watch;
+
 // ---- text buffer helpers: every edit stays inside the terminated text and its capacity ----
 
 static int16_t Length(const char* t) {
   return t ? int16_t(std::strlen(t)) : 0;
+}
+
+// Characters of a UTF-8 text: what `column`, `text_length` and `length` count.
+static int16_t Chars(const char* t) {
+  return t ? int16_t(Utf8Count(t, std::strlen(t))) : 0;
+}
+
+// Byte offset of character `i` of a terminated text.
+static size_t ByteOf(const char* t, int16_t i) {
+  return Utf8Skip(t, std::strlen(t), size_t(std::max<int16_t>(i, 0)));
+}
+
+// Replaces the `remove` bytes at byte `at` with `count` bytes of `with`; the caller has checked
+// that the result fits the buffer.
+static void Splice(char* t, size_t at, size_t remove, const char* with, size_t count) {
+  const size_t n = std::strlen(t);
+  std::memmove(t + at + count, t + at + remove, n - at - remove + 1);
+  std::memcpy(t + at, with, count);
 }
 
 static void RemoveAt(char* t, int16_t i) {
@@ -151,7 +172,7 @@ FIELD::FIELD(int16_t x, int16_t y, uint16_t scheme_id, char* buffer, int16_t fon
   length = std::max<int16_t>(field_length, 0);
   mask = picture;
   AdoptBuffer(buffer);
-  column = text_length = Length(text);
+  column = text_length = Chars(text);
 }
 
 FIELD::FIELD(gRECT r, uint16_t scheme_id, char* buffer, int16_t font_number, int16_t field_length,
@@ -161,7 +182,7 @@ FIELD::FIELD(gRECT r, uint16_t scheme_id, char* buffer, int16_t font_number, int
   length = std::max<int16_t>(field_length, 0);
   mask = picture;
   AdoptBuffer(buffer);
-  column = text_length = Length(text);
+  column = text_length = Chars(text);
 }
 
 FIELD::FIELD(int16_t x, int16_t y, uint16_t scheme_id, int16_t* variable, const char* picture,
@@ -189,6 +210,8 @@ FIELD::~FIELD() {
   // The kernel may already be gone here; it keeps no reference to the field, so only our own
   // record of the caret's holder is cleared.
   if (caret_owner == this) caret_owner = nullptr;
+  if (field_watch.touched == this) field_watch.touched = nullptr;
+  if (field_watch.target == this) field_watch.target = nullptr;
   if (flags & OF_OWN_MASK) delete[] mask;
   mask = nullptr;
 }
@@ -199,10 +222,22 @@ char* FIELD::Buffer() const {
   return const_cast<char*>(text);
 }
 
+// Without a length, the field holds as many characters as its buffer has bytes now: room it
+// surely has.
 int16_t FIELD::EffectiveLength() const {
   if (length > 0) return length;
   if (mask && *mask) return Length(mask);
   return Length(text);
+}
+
+void FIELD::SetBufferSize(int16_t bytes) {
+  if (kind == FIELD_TEXT && !(flags & OF_OWN_TEXT) && bytes > 0) buffer_size = bytes;
+}
+
+// Bytes the text may take: what the buffer holds but the terminator.
+int16_t FIELD::ByteRoom() const {
+  if (buffer_size > 0) return int16_t(buffer_size - 1);
+  return EffectiveLength();
 }
 
 // A text field with OF_OWN_TEXT edits a copy with room for the whole field, not just the text.
@@ -211,11 +246,17 @@ void FIELD::AdoptBuffer(char* source) {
     text = source;
     return;
   }
-  const size_t capacity = size_t(std::max({length, Length(mask), Length(source)})) + 1;
+  // Room for the whole field in any script: every character may take UTF8_MAX_BYTES.
+  const size_t chars = size_t(std::max({length, Length(mask), Length(source)}));
+  const size_t capacity = std::min<size_t>(chars * UTF8_MAX_BYTES, INT16_MAX - 1) + 1;
   char* copy = new char[capacity]();
-  if (source) std::memcpy(copy, source, std::strlen(source) + 1);
+  if (source) {
+    const size_t n = std::strlen(source);
+    std::memcpy(copy, source, Utf8Fit(source, n, capacity - 1));
+  }
   FreeText();
   text = copy;
+  if (kind == FIELD_TEXT) buffer_size = int16_t(capacity);
 }
 
 void FIELD::NumericSetup(int16_t field_kind, void* variable) {
@@ -242,7 +283,7 @@ void FIELD::NumericSetup(int16_t field_kind, void* variable) {
   flags |= OF_OWN_TEXT;
   text = new char[FIELD_TEXT_SIZE]();
   FormatNumber();
-  column = text_length = Length(text);
+  column = text_length = Chars(text);
 }
 
 // ---- events ----
@@ -257,17 +298,20 @@ int16_t FIELD::HandleEvent(EVENT& event) {
       if (width_chars == 0 || width_chars > length) width_chars = int16_t(length + 1);
       first_shown = 0;
       LABEL::HandleEvent(event);
-      column = text_length = Length(text);
+      column = text_length = Chars(text);
       // A group that relays this makes the first such field its focus.
       return PR_FOCUS;
     case EV_KEY:
+      // HandleKey's words carry one byte of character; the stroke's whole character waits here.
+      typed = event.character;
       HandleKey(event.value, event.x, event.y, event.aux, event.shift);
+      typed = 0;
       return PR_FOCUS;
     case EV_POINTER_BUTTON: {
       if (event.value != 1) return PR_HANDLED;
-      const int16_t cw = the_display ? the_display->char_width : 0;
-      column = cw > 0 ? int16_t((event.x - (rect.left + margin_x)) / cw) : 0;
+      column = ColumnAt(int16_t(event.x - (rect.left + margin_x)));
       WINDOW_OBJECT::HandleEvent(event);
+      field_watch.touched = this;
       return Focus();
     }
     case EV_FOCUS:
@@ -293,7 +337,7 @@ int16_t FIELD::HandleEvent(EVENT& event) {
 
 // The first touch puts the caret at the end of the text; later touches put it under the finger.
 int16_t FIELD::Focus() {
-  text_length = Length(text);
+  text_length = Chars(text);
   if (column > text_length || !has_caret) column = text_length;
   if (column < 0) column = 0;
   TakeCaret();
@@ -317,7 +361,27 @@ void FIELD::DropCaret() {
 void FIELD::PlaceCaretAtColumn() {
   if (!has_caret || !the_kernel || !the_display) return;
   the_display->SetFont(font);
-  the_kernel->PlaceCaret(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y), column);
+  const int16_t x = int16_t(rect.left + margin_x), y = int16_t(rect.top + margin_y);
+  // A text stands where its glyphs are; a number keeps its calculator cells.
+  if (kind == FIELD_TEXT && text)
+    the_kernel->PlaceCaret(int16_t(x + the_display->TextWidth(text, column)), y, 0);
+  else
+    the_kernel->PlaceCaret(x, y, column);
+}
+
+// The caret column a touch `dx` pixels right of the text's start asks for: before the character
+// under the finger. A number's cells are char_width wide.
+int16_t FIELD::ColumnAt(int16_t dx) const {
+  if (!the_display) return 0;
+  if (kind != FIELD_TEXT || !text) {
+    const int16_t cw = the_display->char_width;
+    return cw > 0 ? int16_t(dx / cw) : 0;
+  }
+  if (dx < 0) return 0;
+  const int16_t n = Chars(text);
+  for (int16_t k = 1; k <= n; ++k)
+    if (the_display->TextWidth(text, k) > dx) return int16_t(k - 1);
+  return n;
 }
 
 // ---- drawing ----
@@ -344,9 +408,9 @@ void FIELD::DrawCaption() {
   if (s) the_display->FillRect(inner, s);
   the_display->SetColor(0);
   if (text) {
-    const int16_t shown = std::min(first_shown, Length(text));
-    the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y), text + shown,
-                          font, -1);
+    const size_t shown = ByteOf(text, first_shown);
+    the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y),
+                          text + shown, font, -1);
   }
   PlaceCaretAtColumn();
 }
@@ -389,7 +453,7 @@ void FIELD::SetValue(void* source, SCHEME* new_scheme) {
     if (!value) return;
     FormatNumber();
   }
-  text_length = Length(text);
+  text_length = Chars(text);
   if (source) column = text_length;
   column = std::clamp<int16_t>(column, 0, text_length);
   // Before the field is on the screen there is nowhere to draw.
@@ -400,11 +464,16 @@ void FIELD::SetText(const char* source, SCHEME* new_scheme) {
   char* t = Buffer();
   if (!source || !t || (kind != FIELD_TEXT && !value)) return SetValue(nullptr, new_scheme);
   if (new_scheme) scheme = new_scheme;
-  const int16_t room = kind == FIELD_TEXT ? EffectiveLength() : length;
-  const int16_t n = std::min(Length(source), room);
-  std::memmove(t, source, size_t(n));
+  // At most the field's characters, in the bytes its buffer holds, never a character split.
+  const size_t source_bytes = std::strlen(source);
+  size_t n = std::min<size_t>(Length(source), size_t(length));
+  if (kind == FIELD_TEXT) {
+    n = Utf8Skip(source, source_bytes, size_t(EffectiveLength()));
+    n = Utf8Fit(source, n, size_t(ByteRoom()));
+  }
+  std::memmove(t, source, n);
   t[n] = 0;
-  column = text_length = n;
+  column = text_length = Chars(t);
   if (kind == FIELD_TEXT || !StoreNumber()) SetValue(nullptr, nullptr);
 }
 
@@ -453,33 +522,50 @@ static bool InsertMode() {
   return the_kernel && the_kernel->caret_style == 1;
 }
 
+// A character a text may hold: not a control character of either range.
+static bool Typable(char32_t code) {
+  return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
+}
+
+// Text fields edit by character: the caret, the limit and every change count characters, and a
+// change that would not fit the buffer's bytes is refused whole.
 void FIELD::TextKey(int16_t key, int16_t ascii) {
   char* t = Buffer();
   if (!t) return;
   const int16_t limit = EffectiveLength();
-  int16_t n = Length(t);
+  const size_t room = size_t(std::max<int16_t>(ByteRoom(), 0));
+  const int16_t n = Chars(t);
+  const size_t bytes = std::strlen(t);
   text_length = n;
   column = std::clamp<int16_t>(column, 0, n);
-  if (Printable(ascii)) {
+  const size_t at = ByteOf(t, column);
+  const char32_t code = Typable(typed) ? typed : Printable(ascii) ? char32_t(ascii) : 0;
+  if (code) {
+    char put[UTF8_MAX_BYTES];
+    const size_t k = Utf8Encode(code, put);
+    // The character under the caret, replaced in overwrite mode.
+    const size_t under = column < n ? Utf8Skip(t + at, bytes - at, 1) : 0;
     if (InsertMode() && n < limit) {
-      InsertAt(t, column, char(ascii), int16_t(limit + 1));
+      if (bytes + k > room) return;
+      Splice(t, at, 0, put, k);
     } else if (n < limit || column < n) {
-      // Overwrite, or append with a new terminator; a full field at its end ignores typing.
-      if (column == n) t[n + 1] = 0;
-      t[column] = char(ascii);
+      // Overwrite, or append; a full field at its end ignores typing.
+      if (bytes - under + k > room) return;
+      Splice(t, at, under, put, k);
     } else {
       return;
     }
     ++column;
-    text_length = Length(t);
+    text_length = Chars(t);
     DrawCaption();
     return;
   }
   if (ascii == 8) {
     if (column == 0) return;
+    const size_t before = Utf8Previous(t, at);
+    Splice(t, before, at - before, "", 0);
     --column;
-    RemoveAt(t, column);
-    text_length = Length(t);
+    text_length = Chars(t);
     DrawCaption();
     return;
   }
@@ -503,8 +589,8 @@ void FIELD::TextKey(int16_t key, int16_t ascii) {
       return;
     case KEY_DELETE:
       if (column < n) {
-        RemoveAt(t, column);
-        text_length = Length(t);
+        Splice(t, at, Utf8Skip(t + at, bytes - at, 1), "", 0);
+        text_length = Chars(t);
         DrawCaption();
       }
       return;

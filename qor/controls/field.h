@@ -36,9 +36,12 @@ constexpr char FIELD_OVERFLOW_CHAR = '*';
 
 class FIELD : public LABEL {
  public:
-  // Text fields. `buffer` must hold `length` characters and a terminator; length 0 takes the
-  // mask's length, or else the buffer's current length, when the field is attached. With
-  // OF_OWN_TEXT the field edits its own copy instead.
+  // Text fields, UTF-8. `buffer` must hold `length` bytes and a terminator; length 0 takes the
+  // mask's length, or else the buffer's current length in bytes, when the field is attached. The
+  // field holds at most `length` characters in at most that many bytes, so a text in another
+  // script holds fewer characters unless SetBufferSize tells the field its buffer is larger.
+  // With OF_OWN_TEXT the field edits its own copy, with room for `length` characters of any
+  // script.
   FIELD(int16_t x, int16_t y, uint16_t scheme_id, char* buffer, int16_t font, int16_t length,
         int16_t width_chars, const char* mask, uint16_t style);
   FIELD(gRECT rect, uint16_t scheme_id, char* buffer, int16_t font, int16_t length,
@@ -65,13 +68,18 @@ class FIELD : public LABEL {
   // A field's text is its edit buffer: a new text is copied into it (cut to the field's width)
   // and, for numbers, stored in the variable as if typed. Null only re-formats and redraws.
   void SetText(const char* text, SCHEME* scheme) override;
+  // A text field's buffer holds `bytes` bytes with its terminator (at least length + 1; with
+  // UTF8_MAX_BYTES * length + 1, `length` characters of any script fit). Not for OF_OWN_TEXT
+  // copies or numeric fields, which size their own buffers.
+  void SetBufferSize(int16_t bytes);
 
   const char* ClassName() const override { return "FIELD"; }
 
   int16_t length = 0;       // the most characters the text may have
   int16_t first_shown = 0;  // first character displayed; fields do not scroll sideways
-  int16_t column = 0;       // caret position, 0 .. text_length
-  int16_t text_length = 0;
+  int16_t column = 0;       // caret position in characters, 0 .. text_length
+  int16_t text_length = 0;  // characters (UTF-8 sequences), not bytes
+  int16_t buffer_size = 0;  // bytes of a text field's buffer with its terminator; 0: length + 1
   int16_t has_caret = 0;   // 1 while the field owns the kernel's caret
   int16_t point_pos = -1;  // index of the decimal point in the text, or -1
   int16_t decimals = -1;   // fixed decimals from the mask, or -1 (floating)
@@ -80,9 +88,12 @@ class FIELD : public LABEL {
   const char* mask = nullptr;
 
  protected:
+  char32_t typed = 0;  // the character of the key being handled, beside HandleKey's words
   char* Buffer() const;
   // The field's width when `length` is still 0: the mask's length, or else the text's.
   int16_t EffectiveLength() const;
+  int16_t ByteRoom() const;
+  int16_t ColumnAt(int16_t dx) const;
   void AdoptBuffer(char* source);
   void NumericSetup(int16_t field_kind, void* variable);
   void FormatNumber();
@@ -96,5 +107,14 @@ class FIELD : public LABEL {
   int16_t StoreNumber();
   int16_t Focus();
 };
+
+// What the screen keyboard watches: the field last touched into focus waits in `touched` until
+// the keyboard takes it, `target` is the one it types into. A field being deleted takes itself
+// out of both, so that no one is left holding a deleted field.
+struct FIELD_WATCH {
+  FIELD* touched = nullptr;
+  FIELD* target = nullptr;
+};
+extern FIELD_WATCH field_watch;
 
 }  // namespace qor

@@ -22,6 +22,7 @@ struct EVENT {
   int16_t aux = 0;
   int16_t shift = 0;
   WINDOW* window = nullptr;
+  char32_t character = 0;  // EV_KEY: the Unicode character the stroke types, 0 for none
 };
 
 // Event codes and routing ids from 1 to 63999 are free for applications (their commands, their

@@ -75,6 +75,8 @@ class KERNEL : public EVENT_OBJECT {
   void CloseWindow(WINDOW* window);
   int16_t PostCloseWindow(WINDOW* window);
   void ReplaceWindow(WINDOW* old_window, WINDOW* new_window, const gRECT* zoom);
+  // Moves an open window by (dx, dy), repainting what it uncovers.
+  void MoveWindow(WINDOW* window, int16_t dx, int16_t dy);
   void RedrawArea(const gRECT* area, WINDOW* skip, int16_t mode, int16_t depth);
   void SetDesktop(WINDOW_OBJECT* object);
   void ComputeVisible(K_DLLIST<gRECT>& list, WINDOW* window, int16_t mode, int16_t depth);
@@ -144,7 +146,6 @@ class KERNEL : public EVENT_OBJECT {
   void CoverByTop(int16_t first);
   void Uncover(int16_t index, const gRECT& area);
   void RaiseWindow(int16_t index);
-  void MoveWindow(WINDOW* window, int16_t dx, int16_t dy);
   void PaintDesktop(const gRECT& area);
   void CloseFromTop(const EVENT& event);
 

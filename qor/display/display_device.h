@@ -89,6 +89,11 @@ class DISPLAY_DEVICE {
   virtual int16_t FontWidth(int16_t font) = 0;
   virtual int16_t TextWidth(const char* text, int16_t length = -1) = 0;
   virtual int16_t TextHeight(const char* text) = 0;
+  // Texts are UTF-8; the lengths above count characters, not bytes. A font's fallbacks draw the
+  // characters it has no glyph for: ChainFont appends `fallback` to `font`'s list and gives 1, or
+  // 0 when either is not a loaded font, they are the same, or the list is full. A display
+  // without fallbacks keeps this default.
+  virtual int16_t ChainFont(int16_t font, int16_t fallback) { return 0; }
   virtual void DrawIcon(int16_t x, int16_t y, const ICON* icon) = 0;
   virtual void PushClip(const gRECT& rect) = 0;
   virtual int16_t PopClip() = 0;

@@ -10,6 +10,7 @@
 #include "qor/kit/driver.h"
 #include "qor/kit/font.h"
 #include "qor/kit/kit.h"
+#include "qor/kit/utf8.h"
 #include "qor/platform/font_path.h"
 #include "qor/window/window.h"
 
@@ -192,7 +193,8 @@ int16_t KIT_DISPLAY::LoadFontFile(const char* path, int16_t face, int16_t shadow
   if (!file) return 0;
   long length = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  if (length <= 0 || length > long(KIT_FNT_MAX_SIZE) || std::fseek(file, 0, SEEK_SET) != 0) {
+  if (length <= 0 || length > long(KIT_FNT_MAX_UNICODE_SIZE) ||
+      std::fseek(file, 0, SEEK_SET) != 0) {
     std::fclose(file);
     return 0;
   }
@@ -213,7 +215,7 @@ int16_t KIT_DISPLAY::LoadFontFile(const char* path, int16_t face, int16_t shadow
                    int16_t(FileWord(image, KIT_FNT_AT_WIDTH)),
                    int16_t(FileWord(image, KIT_FNT_AT_HEIGHT)),
                    face,
-                   uint16_t(length),
+                   uint32_t(length),
                    image};
   int16_t number = fonts.Append(font);
   if (number == 0) delete[] image;
@@ -225,6 +227,15 @@ void KIT_DISPLAY::SetFont(int16_t font) {
   if (font >= 1 && font <= fonts.Count()) {
     const FONT_STRUCT& f = fonts.At(int16_t(font - 1));
     KitSetFont(f.image, f.size);
+    const uint8_t* images[KIT_MAX_FALLBACKS];
+    uint32_t sizes[KIT_MAX_FALLBACKS];
+    int16_t count = 0;
+    for (int16_t fallback : f.fallbacks) {
+      if (fallback < 1 || fallback > fonts.Count()) continue;
+      images[count] = fonts.At(int16_t(fallback - 1)).image;
+      sizes[count++] = fonts.At(int16_t(fallback - 1)).size;
+    }
+    KitSetFallbackFonts(images, sizes, count);
     KitTextFace(f.face);
     char_width = f.width;
     char_height = f.height;
@@ -257,6 +268,20 @@ int16_t KIT_DISPLAY::TextWidth(const char* text, int16_t length) {
 
 int16_t KIT_DISPLAY::TextHeight(const char*) {
   return char_height;
+}
+
+int16_t KIT_DISPLAY::ChainFont(int16_t font, int16_t fallback) {
+  if (font < 1 || font > fonts.Count() || fallback < 1 || fallback > fonts.Count()) return 0;
+  if (font == fallback) return 0;
+  for (int16_t& slot : fonts.At(int16_t(font - 1)).fallbacks) {
+    if (slot == fallback) return 1;
+    if (slot != 0) continue;
+    slot = fallback;
+    // The kit holds the fallbacks of the selected font: select it afresh on its next use.
+    if (current_font == font) current_font = -1;
+    return 1;
+  }
+  return 0;
 }
 
 // ---- State ----------------------------------------------------------------------------------
@@ -512,8 +537,8 @@ void KIT_DISPLAY::ZoomRect(const gRECT& from, const gRECT& to) {
 
 void KIT_DISPLAY::DrawChar(int16_t x, int16_t y, char ch, int16_t font) {
   SetFont(font);
-  Protect(Rect(x, y, x + KitCharWidth(uint8_t(ch)) + 1, y + char_height + 1));
   const char text[2] = {ch, 0};
+  Protect(Rect(x, y, x + KitStringWidth(text, 1) + 1, y + char_height + 1));
   KitRasterOp(KIT_OP_TRANSPARENT);
   TextAt(x, y, text, 1);
   KitRasterOp(KIT_OP_REPLACE);
@@ -553,11 +578,18 @@ void KIT_DISPLAY::DrawTextIn(WINDOW* window, int16_t x, int16_t y, const char* t
 void KIT_DISPLAY::DrawTextVertical(int16_t x, int16_t y, const char* text, int16_t font) {
   SetFont(font);
   if (!text || !text[0]) return;
-  const int length = int(std::strlen(text));
+  const size_t bytes = std::strlen(text);
+  const int length = int(Utf8Count(text, bytes));
   const int pitch = char_height + 2;
-  Protect(Rect(x, y, x + KitCharWidth(uint8_t(text[0])), y + pitch * length));
+  char32_t first;
+  Utf8Decode(text, bytes, first);
+  Protect(Rect(x, y, x + KitCharWidth(first), y + pitch * length));
   KitRasterOp(KIT_OP_TRANSPARENT);
-  for (int i = 0; i < length; ++i) TextAt(x, Clamp16(y + i * pitch), text + i, 1);
+  size_t at = 0;
+  for (int i = 0; i < length; ++i) {
+    TextAt(x, Clamp16(y + i * pitch), text + at, 1);
+    at += Utf8Skip(text + at, bytes - at, 1);
+  }
   KitRasterOp(KIT_OP_REPLACE);
 }
 

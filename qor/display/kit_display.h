@@ -7,6 +7,7 @@
 
 #include "qor/core/dllist.h"
 #include "qor/display/display_device.h"
+#include "qor/kit/kit.h"
 #include "qor/kit/surface.h"
 
 namespace qor {
@@ -19,8 +20,10 @@ struct FONT_STRUCT {
   int16_t width;      // nominal character width: the word at byte offset 86 of the file
   int16_t height;     // character height: the word at byte offset 88
   int16_t face;       // text face flags handed to the kit (128 = proportional)
-  uint16_t size;      // length of the file in bytes
+  uint32_t size;      // length of the file in bytes (a Unicode font may pass 64 KiB)
   uint8_t* image;     // the whole file, owned by the display
+  // Fonts asked, in order, for the characters this one has no glyph for (ChainFont); 0 = none.
+  int16_t fallbacks[KIT_MAX_FALLBACKS] = {};
 };
 
 // Asks a KIT_DISPLAY to draw on a surface that is already there instead of starting graphics
@@ -81,6 +84,7 @@ class KIT_DISPLAY : public DISPLAY_DEVICE {
   int16_t FontWidth(int16_t font) override;
   int16_t TextWidth(const char* text, int16_t length = -1) override;
   int16_t TextHeight(const char* text) override;
+  int16_t ChainFont(int16_t font, int16_t fallback) override;
   void DrawIcon(int16_t x, int16_t y, const ICON* icon) override;
   void PushClip(const gRECT& rect) override;
   int16_t PopClip() override;

@@ -14,7 +14,9 @@ int16_t KEYBOARD::Poll() {
   // One key per poll, once the loop has dealt with the input before; keys typed faster wait in
   // the buffer.
   if (!KeyBufferReady() || (the_kernel && !the_kernel->ReadyForInput())) return POLL_NOTHING;
-  const uint16_t key = KeyBufferGet();
+  uint16_t key = 0;
+  char32_t character = 0;
+  KeyBufferTake(key, character);
   const auto ch = static_cast<uint8_t>(key & 0x00FF);
 
   EVENT event;
@@ -26,6 +28,7 @@ int16_t KEYBOARD::Poll() {
   event.y = ch;
   event.aux = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch;
   event.shift = static_cast<int16_t>(KeyShiftState());
+  event.character = character;
 
   // The exit key ends the run even when the queue has no room for its event.
   if (exit_key != 0 && exit_key == key && the_kernel) the_kernel->quit = 1;

@@ -50,6 +50,7 @@ constexpr const char* SWITCH_HELP =
     "  -drive=D:DIR        map drive letter D: of the file picker to a folder, confined to it\n"
     "  -kiosk              full screen, the touch screen as pointer, no pointer image; without a\n"
     "                      display server, the console's KMS/DRM screen\n"
+    "  -keyboard           a keyboard on the screen opens when a text field is touched\n"
     "  -rotate=DEGREES     the panel is mounted turned: 0, 90, 180 or 270 clockwise\n"
     "  -calibration=FILE   touch calibration (default: $QOR_CALIBRATION)\n"
     "  -panelshot=FILE     write a PNG of the picture as the turned panel shows it\n"
@@ -117,6 +118,7 @@ bool ReadSwitch(const char* arg, KIT_OPTIONS& opts, int16_t& display) {
       {"fullscreen", [](KIT_OPTIONS& o, int16_t&) { o.fullscreen = true; }},
       {"help", [](KIT_OPTIONS& o, int16_t&) { o.help = true; }},
       {"check", [](KIT_OPTIONS& o, int16_t&) { o.check = true; }},
+      {"keyboard", [](KIT_OPTIONS& o, int16_t&) { o.keyboard = true; }},
       {"kiosk",
        [](KIT_OPTIONS& o, int16_t& d) {
          o.kiosk = o.fullscreen = true;

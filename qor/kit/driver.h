@@ -47,6 +47,7 @@ struct KIT_OPTIONS {
   std::string calibration;    // -calibration=FILE: the touch calibration
   int16_t rotation = 0;       // -rotate=0|90|180|270: the panel shows the screen turned clockwise
   bool rotation_set = false;  // -rotate was given
+  bool keyboard = false;      // -keyboard: the screen keyboard types into text fields
   bool kiosk = false;         // -kiosk: full screen, touch as pointer, KMS/DRM without a desktop
   bool check = false;         // -check: the repaint check after every script step
   bool time_set = false;      // -time=HH:MM:SS

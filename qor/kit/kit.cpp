@@ -12,6 +12,7 @@
 #endif
 
 #include "qor/kit/font.h"
+#include "qor/kit/utf8.h"
 
 namespace qor {
 
@@ -64,7 +65,9 @@ KIT_STATE state;
 uint8_t patterns[KIT_PATTERN_COUNT][8];
 KIT_FONT font;
 uint32_t font_size = 0;
-int16_t font_ascent = 7;
+KIT_FONT fallbacks[KIT_MAX_FALLBACKS];
+const uint8_t* fallback_images[KIT_MAX_FALLBACKS] = {};
+int16_t fallback_count = 0;
 bool patterns_ready = false;
 bool mouse_started = false;
 
@@ -615,24 +618,37 @@ bool Proportional() {
   return (state.face & KIT_FACE_PROPORTIONAL) != 0;
 }
 
-// Characters to draw: up to `length` (all when negative), never past the terminator. The text
-// is only read.
-size_t TextLength(const char* text, int32_t length) {
-  if (!text) return 0;
-  if (length < 0) return std::strlen(text);
-  size_t n = 0;
-  while (n < size_t(length) && text[n]) ++n;
-  return n;
+// The glyph of a code point: the font's own, else the first fallback's that has one (moved so
+// that the baselines meet), else the font's default character. `advance` is the one to draw with.
+KIT_GLYPH FindGlyph(char32_t code, bool prop) {
+  KIT_GLYPH g;
+  if (font.Find(code, g)) {
+    if (!prop) g.advance = font.NominalWidth();
+    return g;
+  }
+  for (int16_t i = 0; i < fallback_count; ++i) {
+    if (!fallbacks[i].Find(code, g)) continue;
+    g.y_offset = int16_t(font.Ascent() - fallbacks[i].Ascent());
+    if (!prop) g.advance = fallbacks[i].NominalWidth();
+    return g;
+  }
+  g = font.Glyph(code);
+  if (!prop) g.advance = font.NominalWidth();
+  return g;
 }
 
 int StringWidth(const char* text, size_t n) {
   int w = 0;
   bool prop = Proportional();
-  for (size_t i = 0; i < n; ++i) w += font.Advance(uint8_t(text[i]), prop);
+  char32_t code;
+  for (size_t i = 0; i < n;) {
+    i += Utf8Decode(text + i, n - i, code);
+    w += FindGlyph(code, prop).advance;
+  }
   return w;
 }
 
-// Draws n characters with the cell of the first at (x, y); returns the box touched.
+// Draws the characters of text[0, n) with the cell of the first at (x, y).
 void DrawGlyphs(const char* text, size_t n, int x, int y) {
   AREA clip = Clip();
   int height = font.Height();
@@ -642,10 +658,11 @@ void DrawGlyphs(const char* text, size_t n, int x, int y) {
   int16_t op = state.raster_op;
   int lo = x, hi = x;
   int row0 = std::max(y, clip.top), row1 = std::min(y + height, clip.bottom);
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t ch = uint8_t(text[i]);
-    KIT_GLYPH g = font.Glyph(ch);
-    int advance = prop ? g.advance : font.NominalWidth();
+  char32_t code;
+  for (size_t i = 0; i < n;) {
+    i += Utf8Decode(text + i, n - i, code);
+    KIT_GLYPH g = FindGlyph(code, prop);
+    int advance = g.advance;
     if (op == KIT_OP_REPLACE) {
       for (int r = row0; r < row1; ++r)
         Span(back, r, std::max(x, clip.left), std::min(x + advance, clip.right));
@@ -654,9 +671,12 @@ void DrawGlyphs(const char* text, size_t n, int x, int y) {
     lo = std::min(lo, gx);
     hi = std::max({hi, x + advance, gx + g.width});
     int c0 = std::max(0, clip.left - gx), c1 = std::min<int>(g.width, clip.right - gx);
+    // A fallback's rows may start lower or higher than the cell's; only the cell's rows show.
+    const int top = y + g.y_offset;
+    const int g0 = std::max(row0, top), g1 = std::min(row1, top + g.rows);
     if (g.bits && c0 < c1) {
-      for (int r = row0; r < row1; ++r) {
-        const uint8_t* bits = g.bits + size_t(r - y) * g.stride;
+      for (int r = g0; r < g1; ++r) {
+        const uint8_t* bits = g.bits + size_t(r - top) * g.stride;
         uint8_t* dst = kit_surface->Row(int16_t(r));
         for (int c = c0; c < c1; ++c) {
           uint8_t byte = bits[c >> 3];
@@ -758,7 +778,7 @@ void KitResetState() {
   EnsurePatterns();
   font.UseBuiltIn();
   font_size = 0;
-  font_ascent = 7;
+  fallback_count = 0;
 }
 
 const KIT_STATE& KitState() {
@@ -1123,7 +1143,7 @@ void KitPaintPoly(const KIT_POINT* points, int16_t count) {
 int16_t KitSetFont(const uint8_t* image, uint32_t size) {
   if (image && font.Image() == image && font_size == size) return 1;
   font_size = 0;
-  font_ascent = 7;
+  fallback_count = 0;
   if (!image) {
     font.UseBuiltIn();
     return 1;
@@ -1133,8 +1153,19 @@ int16_t KitSetFont(const uint8_t* image, uint32_t size) {
     return 0;
   }
   font_size = size;
-  font_ascent = int16_t(GetWord(image + KIT_FNT_AT_ASCENT));
   return 1;
+}
+
+int16_t KitSetFallbackFonts(const uint8_t* const* images, const uint32_t* sizes, int16_t count) {
+  count = std::clamp<int16_t>(count, 0, KIT_MAX_FALLBACKS);
+  if (count == fallback_count && std::equal(images, images + count, fallback_images))
+    return count;
+  fallback_count = 0;
+  for (int16_t i = 0; i < count; ++i) {
+    if (!images[i] || !fallbacks[fallback_count].Open(images[i], sizes[i])) continue;
+    fallback_images[fallback_count++] = images[i];
+  }
+  return fallback_count;
 }
 
 void KitTextFace(int16_t face) {
@@ -1153,13 +1184,14 @@ int16_t KitFontWidth() {
   return font.NominalWidth();
 }
 
-void KitDrawChar(uint8_t ch) {
-  char text[1] = {char(ch)};
+void KitDrawChar(char32_t code) {
+  char text[UTF8_MAX_BYTES + 1] = {};
+  Utf8Encode(code, text);
   KitDrawString(text, 1);
 }
 
 void KitDrawString(const char* text, int32_t length) {
-  size_t n = TextLength(text, length);
+  size_t n = Utf8Bytes(text, length);
   if (n == 0) return;
   int width = StringWidth(text, n);
   int x = state.pen.x, y = state.pen.y;
@@ -1168,7 +1200,7 @@ void KitDrawString(const char* text, int32_t length) {
   else if (state.align_x == KIT_ALIGN_RIGHT)
     x -= width;
   if (state.align_y == KIT_ALIGN_BASELINE)
-    y -= font_ascent;
+    y -= font.Ascent();
   else if (state.align_y == KIT_ALIGN_BOTTOM)
     y -= font.Height();
   else if (state.align_y == KIT_ALIGN_MIDDLE)
@@ -1177,12 +1209,12 @@ void KitDrawString(const char* text, int32_t length) {
   if (kit_surface) DrawGlyphs(text, n, x, y);
 }
 
-int16_t KitCharWidth(uint8_t ch) {
-  return font.Advance(ch, Proportional());
+int16_t KitCharWidth(char32_t code) {
+  return FindGlyph(code, Proportional()).advance;
 }
 
 int16_t KitStringWidth(const char* text, int32_t length) {
-  return int16_t(std::min(StringWidth(text, TextLength(text, length)), int(INT16_MAX)));
+  return int16_t(std::min(StringWidth(text, Utf8Bytes(text, length)), int(INT16_MAX)));
 }
 
 // ---- Images, scrolling, copies ---------------------------------------------------------------

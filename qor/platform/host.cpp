@@ -14,13 +14,15 @@ HOST_PUMP_HOOK host_pump_hook = nullptr;
 HOST_INPUT_HOOK host_input_hook = nullptr;
 HOST_QUIT_HOOK host_quit_hook = nullptr;
 
-void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, bool from_panel) {
+void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t character,
+                   bool from_panel) {
   if (!host_input_hook) return;
   HOST_INPUT input;
   input.kind = kind;
   input.x = x;
   input.y = y;
   input.key = key;
+  input.character = character;
   input.ticks = HostTicks();
   input.from_panel = from_panel;
   host_input_hook(input);

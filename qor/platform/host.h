@@ -62,7 +62,7 @@ void HostPump();
 // that moment.
 constexpr int16_t HOST_INPUT_TOUCH = 1;  // x, y: finger down or moved, screen pixels
 constexpr int16_t HOST_INPUT_LIFT = 2;   // x, y: where the finger left the screen
-constexpr int16_t HOST_INPUT_KEY = 3;    // key: the key word
+constexpr int16_t HOST_INPUT_KEY = 3;    // key: the key word; character: what it types
 // panel_x, panel_y: a finger's reading on the panel, normalised, before calibration; noted as it
 // is read. The touch it becomes is noted when the loop takes it, marked from_panel.
 constexpr int16_t HOST_INPUT_RAW = 4;
@@ -71,6 +71,7 @@ struct HOST_INPUT {
   int16_t kind = 0;
   int16_t x = 0, y = 0;
   uint16_t key = 0;
+  char32_t character = 0;
   int32_t ticks = 0;
   double panel_x = 0, panel_y = 0;
   bool from_panel = false;  // a touch a panel reading made
@@ -78,7 +79,8 @@ struct HOST_INPUT {
 using HOST_INPUT_HOOK = void (*)(const HOST_INPUT& input);
 extern HOST_INPUT_HOOK host_input_hook;
 // Calls the hook, when one is installed, with HostTicks().
-void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, bool from_panel = false);
+void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t character = 0,
+                   bool from_panel = false);
 void NoteHostPanelReading(double panel_x, double panel_y);
 
 // The backend calls this when the user asks the program to end (the window was closed). The

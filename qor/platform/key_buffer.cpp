@@ -6,8 +6,13 @@ namespace qor {
 
 namespace {
 
-// A ring of key words, oldest first, as the BIOS keeps them.
-uint16_t ring[KEY_BUFFER_SIZE];
+// A ring of key strokes, oldest first, as the BIOS keeps them: each a key word and the
+// character it types.
+struct STROKE {
+  uint16_t key;
+  char32_t character;
+};
+STROKE ring[KEY_BUFFER_SIZE];
 int16_t head = 0;  // the oldest word
 int16_t count = 0;
 uint16_t shift_state = 0;
@@ -118,23 +123,44 @@ uint16_t KeypadWord(uint8_t scan, bool extended, bool shift, bool ctrl, bool alt
 
 }  // namespace
 
-bool KeyBufferPut(uint16_t key) {
-  if (count >= KEY_BUFFER_SIZE) return false;
-  ring[(head + count) % KEY_BUFFER_SIZE] = key;
+bool KeyBufferPutStroke(uint16_t key, char32_t character) {
+  if (count >= KEY_BUFFER_SIZE || (key == 0 && character == 0)) return false;
+  ring[(head + count) % KEY_BUFFER_SIZE] = {key, character};
   ++count;
   return true;
+}
+
+bool KeyBufferPut(uint16_t key) {
+  return KeyBufferPutStroke(key, key & 0xFF);
+}
+
+bool KeyBufferPutChar(char32_t character) {
+  if (character == 0 || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+    return false;
+  // An ASCII character keeps the key word a US keyboard gives it, so that code reading key
+  // words sees what it always saw; the others type with key word 0.
+  const uint16_t key = character < 0x80 ? KeyWordForChar(char(character)) : 0;
+  return KeyBufferPutStroke(key, character);
 }
 
 bool KeyBufferReady() {
   return count > 0;
 }
 
-uint16_t KeyBufferGet() {
-  if (count == 0) return 0;
-  const uint16_t key = ring[head];
+bool KeyBufferTake(uint16_t& key, char32_t& character) {
+  if (count == 0) return false;
+  key = ring[head].key;
+  character = ring[head].character;
   head = static_cast<int16_t>((head + 1) % KEY_BUFFER_SIZE);
   --count;
-  NoteHostInput(HOST_INPUT_KEY, 0, 0, key);
+  NoteHostInput(HOST_INPUT_KEY, 0, 0, key, character);
+  return true;
+}
+
+uint16_t KeyBufferGet() {
+  uint16_t key = 0;
+  char32_t character = 0;
+  KeyBufferTake(key, character);
   return key;
 }
 

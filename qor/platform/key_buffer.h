@@ -1,7 +1,10 @@
 #pragma once
-// The BIOS-style key buffer: key words (scan code in the high byte, character in the low byte;
-// extended keys carry character 0) and the shift-state word. Host input (SDL2 keys, a script)
-// writes it; KEYBOARD reads it.
+// The BIOS-style key buffer: key strokes and the shift-state word. A stroke is a key word (scan
+// code in the high byte, character in the low byte; extended keys carry character 0) and the
+// Unicode character it types (0 for none): a key of the keyboard gives its key word, text typed
+// through the host's keyboard layout or a script gives characters, ASCII ones with the key word a
+// US keyboard gives them and all others with key word 0. Host input (SDL2 keys and text, a
+// script) writes it; KEYBOARD reads it.
 
 #include <cstdint>
 
@@ -34,11 +37,17 @@ constexpr uint16_t SHIFT_NUM_LOCK = 0x0020;
 constexpr uint16_t SHIFT_CAPS_LOCK = 0x0040;
 constexpr uint16_t SHIFT_INSERT = 0x0080;
 
-// Adds a key word; false when the buffer is full (the key is dropped).
+// Adds a key word, typing the character of its low byte; false when the buffer is full (the key
+// is dropped).
 bool KeyBufferPut(uint16_t key);
+// Adds a typed character (any code point but 0 and the surrogates); false when the buffer is full
+// or the code point is not a character.
+bool KeyBufferPutChar(char32_t character);
 // True when a key is waiting.
 bool KeyBufferReady();
-// Takes the oldest key word; 0 when none is waiting.
+// Takes the oldest stroke; false when none is waiting.
+bool KeyBufferTake(uint16_t& key, char32_t& character);
+// Takes the oldest stroke's key word; 0 when none is waiting.
 uint16_t KeyBufferGet();
 int16_t KeyBufferCount();
 void KeyBufferClear();

@@ -40,6 +40,7 @@ constexpr const char* SDL_LIBRARY = "libSDL2-2.0.so.0";
   F(ConvertPixels)              \
   F(ShowCursor)                 \
   F(StopTextInput)              \
+  F(StartTextInput)             \
   F(GetTicks64)                 \
   F(Delay)                      \
   F(PollEvent)                  \

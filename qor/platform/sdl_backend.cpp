@@ -9,6 +9,7 @@
 
 #include "qor/kit/driver.h"
 #include "qor/kit/kit.h"
+#include "qor/kit/utf8.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/palette_convert.h"
@@ -347,9 +348,9 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
       art[y * POINTER_WIDTH + x] = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0;
     }
   }
-  // Keys are read as keys; text input would only bring up input methods and on-screen
-  // keyboards over the picture.
-  sdl->StopTextInput();
+  // Characters come as text, through the host's keyboard layout, dead keys and compose: a key
+  // that types a character leaves it to the text event (see Key).
+  sdl->StartTextInput();
   for (int y = 0; y < POINTER_HEIGHT; ++y)
     std::memcpy(static_cast<uint8_t*>(pointer->pixels) + y * pointer->pitch,
                 art + y * POINTER_WIDTH, POINTER_WIDTH * sizeof(uint32_t));
@@ -612,7 +613,21 @@ void SDL_BACKEND::Key(const SDL_Event& event) {
   const uint16_t word = scan ? KeyWordForScan(scan, extended, state) : 0;
   if (!word) return;
   if (word == KEY_INSERT && !event.key.repeat) KeySetShiftState(state ^ SHIFT_INSERT);
+  // A printable character without Ctrl or Alt arrives as text as well, in the user's layout;
+  // taking the key too would type it twice.
+  const uint8_t ch = word & 0xFF;
+  if (ch >= 0x20 && ch < 0x7F && !(state & (SHIFT_CTRL | SHIFT_ALT))) return;
   KeyBufferPut(word);
+}
+
+// Typed text, UTF-8: one stroke per character.
+void SDL_BACKEND::Text(const char* text) {
+  const size_t size = strnlen(text, sizeof(SDL_TextInputEvent::text));
+  char32_t code;
+  for (size_t at = 0; at < size;) {
+    at += Utf8Decode(text + at, size - at, code);
+    if (code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0)) KeyBufferPutChar(code);
+  }
 }
 
 void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
@@ -691,6 +706,9 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       Key(event);
+      break;
+    case SDL_TEXTINPUT:
+      Text(event.text.text);
       break;
     default:
       break;

@@ -101,6 +101,7 @@ class SDL_BACKEND : public KIT_HOST {
   void TouchAt(int16_t x, int16_t y);
   void LiftAt(int16_t x, int16_t y);
   void Key(const SDL_Event& event);
+  void Text(const char* text);
   void Close();
 
   const SDL_API* sdl = nullptr;  // set by Open once SDL2 is loaded

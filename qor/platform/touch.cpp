@@ -73,7 +73,7 @@ void TOUCH_PANEL::Call(TOUCH_REGS& regs) {
 void TOUCH_PANEL::NoteReading(const READING& r) {
   const bool moved = r.x != handed.x || r.y != handed.y;
   if (r.touched && (!handed.touched || moved))
-    NoteHostInput(HOST_INPUT_TOUCH, r.x, r.y, 0, r.panel);
+    NoteHostInput(HOST_INPUT_TOUCH, r.x, r.y, 0, 0, r.panel);
   if (!r.touched && handed.touched) NoteHostInput(HOST_INPUT_LIFT, r.x, r.y, 0);
   handed = r;
 }

@@ -1,28 +1,37 @@
 #include "qor/window/dump.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "qor/core/kernel.h"
+#include "qor/kit/utf8.h"
 #include "qor/window/window.h"
 
 namespace qor {
 
-// Quotes and backslashes are escaped and control characters written as \xHH, so that every
-// object stays on one line whatever its text holds.
+// Texts are written as the UTF-8 they are, so that a test reads "Zażółć" in a dump. Quotes and
+// backslashes are escaped, and control characters (C0, DEL, C1) and bytes that are not UTF-8
+// written as \xHH, byte by byte, so that every object stays on one line whatever its text holds.
 static void AppendQuoted(std::string& out, const char* text) {
   out += '"';
-  for (const char* p = text; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '"' || c == '\\') {
+  const size_t size = std::strlen(text);
+  for (size_t at = 0; at < size;) {
+    char32_t code;
+    const size_t n = Utf8Decode(text + at, size - at, code);
+    const bool valid = Utf8IsValidAt(text + at, size - at);
+    if (valid && (code == '"' || code == '\\')) {
       out += '\\';
-      out += char(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
+      out += char(code);
+    } else if (!valid || code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) {
+      for (size_t i = 0; i < n; ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[at + i]));
+        out += hex;
+      }
     } else {
-      out += char(c);
+      out.append(text + at, n);
     }
+    at += n;
   }
   out += '"';
 }

@@ -164,4 +164,38 @@ TEST_F(FieldPixelTest, BlockCaretAndOverflow) {
   EXPECT_STREQ(long_field->text, "       7");
 }
 
+// With a proportional font the caret stands at the glyphs, not at column x nominal width: in
+// "WWWWW" it does not sit on the fourth W, in "iiiii" not far past the end; a touch puts it
+// before the glyph under the finger.
+TEST_F(FieldPixelTest, TheCaretStandsAtTheGlyphsOfAProportionalText) {
+  LoadFonts();
+  kernel->caret_style = 1;
+  for (const char* text : {"WWWWW", "iiiii", "Z\u00F3\u0142w"}) {
+    char buffer[32];
+    std::strcpy(buffer, text);
+    auto* field = new FIELD(20, 240, 7, buffer, 1, 10, 10, nullptr, FIELD_STYLE);
+    window->AddChild(field);
+    const int16_t x0 = int16_t(field->rect.left + field->margin_x);
+    Touch(field, 0);  // the first touch: the end
+    display->SetFont(1);
+    const int16_t full = display->TextWidth(buffer, -1);
+    EXPECT_EQ(kernel->caret_rect.left, x0 + full) << text;
+    // A touch inside the third glyph: the caret before it, at the glyphs' own width.
+    const int16_t two = display->TextWidth(buffer, 2), three = display->TextWidth(buffer, 3);
+    for (int16_t value : {1, 0}) {
+      EVENT e;
+      e.code = EV_POINTER_BUTTON;
+      e.value = value;
+      e.x = int16_t(x0 + (two + three) / 2);
+      e.y = int16_t(field->rect.top + 3);
+      kernel->HandleEvent(e);
+    }
+    EXPECT_EQ(field->column, 2) << text;
+    EXPECT_EQ(kernel->caret_rect.left, x0 + two) << text;
+    Key(KEY_RIGHT);
+    EXPECT_EQ(kernel->caret_rect.left, x0 + three) << text;
+    window->RemoveChild(field);  // deletes it
+  }
+}
+
 }  // namespace

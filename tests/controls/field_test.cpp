@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qor/kit/utf8.h"
 #include "qor/platform/key_buffer.h"
 #include "tests/controls/label_fixture.h"
 
@@ -573,6 +574,94 @@ TEST_F(FieldTest, TextEditingRules) {
     EXPECT_EQ(field->text_length, int16_t(std::strlen(c.want))) << c.name;
     window->RemoveChild(field);
   }
+}
+
+// A character as the keyboard delivers one typed through the host's layout or a screen keyboard.
+void Char(FIELD* field, char32_t code) {
+  EVENT event;
+  event.code = EV_KEY;
+  const uint16_t word = code < 0x80 ? KeyWordForChar(char(code)) : 0;
+  event.value = int16_t(word);
+  event.x = int16_t(word & 0xFF00);
+  event.y = int16_t(word & 0x00FF);
+  event.character = code;
+  field->HandleEvent(event);
+}
+
+// Multi-byte text is edited by character: the caret, the limit and every change count
+// characters, a character is never split, and what would not fit the buffer's bytes is refused.
+TEST_F(FieldTest, TextIsEditedByCharacterNeverByByte) {
+  struct Case {
+    const char* name;
+    const char* initial;
+    int16_t length, buffer;  // characters; bytes with the terminator (0: length + 1)
+    int16_t insert, column;  // insert mode; caret (-1: at the end)
+    std::u32string typed;    // U'\b' Back space, U'\x7F' Delete, arrows as private codes
+    const char* want;
+    int16_t want_column;
+  };
+  constexpr char32_t BS = U'\b', DEL = 0x7F, LEFT = 0xE001, RIGHT = 0xE002, HOME = 0xE003,
+                     END = 0xE004;
+  // clang-format off
+  const Case cases[] = {
+      {"typed Polish",        "",                 10, 0, 1, -1, U"Za\u017C\u00F3\u0142\u0107", "Za\u017C\u00F3\u0142\u0107", 6},
+      {"insert in the middle", "Za\u017C\u00F3\u0142\u0107", 10, 21, 1, 3, U"X", "Za\u017CX\u00F3\u0142\u0107", 4},
+      {"back space",          "Za\u017C\u00F3\u0142\u0107", 10, 21, 1, 4, {BS}, "Za\u017C\u0142\u0107", 3},
+      {"delete",              "Za\u017C\u00F3\u0142\u0107", 10, 21, 1, 2, {DEL}, "Za\u00F3\u0142\u0107", 2},
+      {"overwrite grows",     "abc",              10, 0, 0, 1, U"\u20AC", "a\u20ACc", 2},
+      {"overwrite shrinks",   "\u20AC\u20AC",     10, 0, 0, 0, U"e", "e\u20AC", 1},
+      {"arrows by character", "\u03B1\u03B2\u03B3", 10, 0, 1, -1, {LEFT, LEFT, U'x', HOME, U'<', END, U'>', RIGHT}, "<\u03B1x\u03B2\u03B3>", 6},
+      {"full by characters",  "\u017C\u00F3\u0142", 3, 13, 1, -1, U"x\u0105", "\u017C\u00F3\u0142", 3},
+      {"full by bytes",       "\u0105\u0105\u0105\u0105\u0105", 10, 0, 1, -1, U"\u0105a", "\u0105\u0105\u0105\u0105\u0105", 5},
+      {"overwrite needs room", "\u0105\u0105\u0105\u0105\u0105", 10, 0, 0, 0, U"\u20AC", "\u0105\u0105\u0105\u0105\u0105", 0},
+      {"a bad byte is one character", "a\xFF" "b", 10, 0, 1, 2, {BS, BS}, "b", 0},
+      {"a four-byte character", "ab",             10, 0, 1, 1, U"\U0001F600", "a\U0001F600b", 2},
+      {"control characters type nothing", "ab",   10, 0, 1, -1, {0x85, 0x1B}, "ab", 2},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    const int16_t size = c.buffer ? c.buffer : int16_t(c.length + 1);
+    // Exactly the buffer's bytes, so that a write past it cannot go unnoticed.
+    std::unique_ptr<char[]> buffer(new char[size_t(size)]);
+    std::strcpy(buffer.get(), c.initial);
+    auto* field = new FIELD(10, 10, 3, buffer.get(), 0, c.length, 0, nullptr, STYLE);
+    if (c.buffer) field->SetBufferSize(c.buffer);
+    Attach({field});
+    kernel->caret_style = c.insert;
+    if (c.column >= 0) field->column = c.column;
+    for (char32_t t : c.typed) {
+      switch (t) {
+        case BS: Key(field, KEY_BACKSPACE); break;
+        case DEL: Key(field, KEY_DELETE); break;
+        case LEFT: Key(field, KEY_LEFT); break;
+        case RIGHT: Key(field, KEY_RIGHT); break;
+        case HOME: Key(field, KEY_HOME); break;
+        case END: Key(field, KEY_END); break;
+        default: Char(field, t); break;
+      }
+    }
+    EXPECT_STREQ(buffer.get(), c.want) << c.name;
+    EXPECT_EQ(field->column, c.want_column) << c.name;
+    EXPECT_EQ(field->text_length, int16_t(Utf8Count(c.want, std::strlen(c.want)))) << c.name;
+    window->RemoveChild(field);
+  }
+}
+
+// SetText cuts at the field's characters and its buffer's bytes, never inside a character; an
+// owned copy has room for the whole field in any script.
+TEST_F(FieldTest, TextsAreCutByCharacter) {
+  char small[7] = "";
+  auto* field = new FIELD(10, 10, 3, small, 0, 6, 0, nullptr, STYLE);
+  Attach({field});
+  field->SetText("\u0105\u0105\u0105\u0105", nullptr);  // 8 bytes: 3 characters fit 6
+  EXPECT_STREQ(small, "\u0105\u0105\u0105");
+  EXPECT_EQ(field->column, 3);
+  auto* owned = new FIELD(10, 40, 3, nullptr, 0, 4, 0, nullptr, uint16_t(STYLE | OF_OWN_TEXT));
+  Attach({owned});
+  owned->SetText("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", nullptr);
+  EXPECT_STREQ(owned->text, "\U0001F600\U0001F600\U0001F600\U0001F600");
+  window->RemoveChild(field);
+  window->RemoveChild(owned);
 }
 
 TEST_F(FieldTest, AFloodOfKeysNeverLeavesTheBuffer) {

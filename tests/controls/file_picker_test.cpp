@@ -13,6 +13,7 @@
 #include "qor/core/kernel.h"
 #include "qor/platform/directory.h"
 #include "qor/platform/host.h"
+#include "qor/window/dump.h"
 #include "qor/window/window.h"
 #include "tests/support/recording_display.h"
 
@@ -371,6 +372,27 @@ TEST_F(PickerTest, PressingEntries) {
   stray.value = 2;
   EXPECT_EQ(picker->HandleEvent(stray), 1);
   EXPECT_EQ(window->reports.size(), 2u);
+}
+
+// File names are UTF-8 like every text; bytes that are not (a disk from elsewhere) are kept as
+// they are, draw as U+FFFD and are escaped in a dump, never split or lost.
+TEST_F(PickerTest, Utf8AndInvalidFileNames) {
+  File("WORK/Za\u017C\u00F3\u0142\u0107.txt");
+  File("WORK/\u039A\u03B1\u03BB\u03CE\u03C2.txt");
+  File(std::string("WORK/bad\xFF\xFEname.txt"));
+  Open("");
+  ASSERT_NE(Entry("Za\u017C\u00F3\u0142\u0107.txt"), nullptr);
+  ASSERT_NE(Entry("\u039A\u03B1\u03BB\u03CE\u03C2.txt"), nullptr);
+  ASSERT_NE(Entry("bad\xFF\xFEname.txt"), nullptr);
+  Press("Za\u017C\u00F3\u0142\u0107.txt", 1);
+  EXPECT_STREQ(picker->file_name, "Za\u017C\u00F3\u0142\u0107.txt");
+  EXPECT_EQ(picker->name_field->text_length, 10) << "characters, not bytes";
+  Press("bad\xFF\xFEname.txt", 1);
+  EXPECT_STREQ(picker->file_name, "bad\xFF\xFEname.txt");
+  std::string dump;
+  DumpObject(dump, picker, 0);
+  EXPECT_NE(dump.find("\"Za\u017C\u00F3\u0142\u0107.txt\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"bad\\xFF\\xFEname.txt\""), std::string::npos) << dump;
 }
 
 TEST_F(PickerTest, TouchesOnTheList) {

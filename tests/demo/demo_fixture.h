@@ -87,6 +87,7 @@ class PAD : public WINDOW {
       case EV_KEY:
         text += static_cast<char>(event.y);
         shifts.push_back(event.shift);
+        characters.push_back(event.character);
         return 1;
       default:
         return WINDOW::HandleEvent(event);
@@ -107,6 +108,7 @@ class PAD : public WINDOW {
   std::vector<int32_t> ticks;
   std::string text;
   std::vector<int16_t> shifts;
+  std::u32string characters;  // what each key typed
   bool pressed = false;
 };
 

@@ -35,7 +35,9 @@ TEST(ScriptParse, LinesAndTheirErrors) {
       {"key 0x10000", "is not a key"},
       {"type Hello, World!", ""},
       {"type", "usage: type TEXT"},
-      {"type caf\xC3\xA9", "no key types the character 0xC3"},
+      {"type caf\xC3\xA9 \xCE\x9A\xCE\xB1\xCE\xBB\xCF\x8E\xCF\x82 \xE2\x82\xAC", ""},
+      {"type caf\xE9", "the text is not UTF-8 at the byte 0xE9"},
+      {"type a\xC2\x85" "b", "no key types the character 0x85"},
       {"wait 0", ""},
       {"wait 2147483647", ""},
       {"wait -1", "\"-1\" is not a number of ticks"},
@@ -122,6 +124,7 @@ struct SCRIPT_RESULT {
   std::vector<int32_t> ticks;
   std::string text;
   std::vector<int16_t> shifts;
+  std::u32string characters;
   std::string png;  // the end-of-run screenshot
   std::string err;
   WALL_TIME end{};
@@ -159,6 +162,7 @@ SCRIPT_RESULT RunScript(const SCRATCH& scratch, const std::string& script,
   r.ticks = pad->ticks;
   r.text = pad->text;
   r.shifts = pad->shifts;
+  r.characters = pad->characters;
   r.end = HostTime();
   ShutDown(program);
   r.png = ReadText(shot);
@@ -208,6 +212,21 @@ TEST(ScriptRun, TypingMoreThanTheKeyBufferHoldsLosesNothing) {
   ASSERT_EQ(r.shifts.size(), r.text.size());
   for (size_t i = 0; i < text.size(); ++i)
     EXPECT_EQ(r.shifts[i], ShiftForChar(text[i])) << "at " << i;
+}
+
+// `type` takes any UTF-8 text: ASCII as the keys that type it, every other character as itself;
+// a recording of it replays the same characters.
+TEST(ScriptRun, TypeTakesAnyUtf8Text) {
+  SCRATCH scratch;
+  const fs::path record = scratch / "typed.txt";
+  const auto live = RunScript(scratch, "type Za\u017C\u00F3\u0142\u0107 \u039A\u03B1\u20AC\U0001F600\n",
+                              {"-record=" + record.string()});
+  EXPECT_EQ(live.status, 0) << live.err;
+  EXPECT_EQ(live.characters, U"Za\u017C\u00F3\u0142\u0107 \u039A\u03B1\u20AC\U0001F600");
+  EXPECT_EQ(live.text.substr(0, 3), std::string("Za") + '\0') << "no key word types \u017C";
+  const auto replay = RunScript(scratch, ReadText(record));
+  EXPECT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.characters, live.characters);
 }
 
 // A wait moves the clock tick by tick where anything is due: every timer fires at its tick,

@@ -168,6 +168,48 @@ TEST_F(KitDisplayTest, LoadingTheSameFileTwiceGivesTwoNumbersWithTheSameMetrics)
   EXPECT_EQ(display->TextWidth("Same metrics"), wa);
 }
 
+// A font's fallbacks draw what it lacks: SYSTEM64 is cut down to ASCII here, and SYSTEM72
+// chained behind it gives the euro sign and the Greek letters, on the same baseline.
+TEST_F(KitDisplayTest, ChainedFontsDrawTheCharactersAFontLacks) {
+  const std::string dir = testing::TempDir();
+  const std::string ascii = dir + "ascii_only.FNT";
+  const std::string command = BuildPath("mkfont") + " --ranges=ascii " +
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 18 " + ascii;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const int16_t small = display->LoadFont(ascii.c_str(), 128, 0);
+  const int16_t full = display->LoadFont(BuildPath("SYSTEM72.FNT").c_str(), 128, 0);
+  std::remove(ascii.c_str());
+  ASSERT_EQ(small, 1);
+  ASSERT_EQ(full, 2);
+  SCHEME black{1, 0, 0, 0, 0, 0, 1};
+  auto draw = [&](const char* text) {
+    display->FillRect(Whole(), &black);
+    display->SetColor(15);
+    display->DrawText(10, 10, text, small);
+    return Snapshot(gRECT{0, 0, 200, 40});
+  };
+  const auto question = draw("?");
+  EXPECT_EQ(draw("\u20AC"), question) << "not in the font: its default character";
+  EXPECT_EQ(display->ChainFont(small, full), 1);
+  EXPECT_NE(draw("\u20AC"), question);
+  display->SetFont(full);
+  const int16_t euro_width = display->TextWidth("\u20AC\u03A9");
+  const auto from_full = [&] {
+    display->FillRect(Whole(), &black);
+    display->SetColor(15);
+    display->DrawText(10, 10, "\u20AC\u03A9", full);
+    return Snapshot(gRECT{0, 0, 200, 40});
+  }();
+  EXPECT_EQ(draw("\u20AC\u03A9"), from_full) << "the same cells: the glyphs are SYSTEM72's";
+  display->SetFont(small);
+  EXPECT_EQ(display->TextWidth("\u20AC\u03A9"), euro_width);
+  // Chains that cannot be made.
+  EXPECT_EQ(display->ChainFont(small, small), 0);
+  EXPECT_EQ(display->ChainFont(small, 3), 0);
+  EXPECT_EQ(display->ChainFont(0, full), 0);
+  EXPECT_EQ(display->ChainFont(small, full), 1) << "already chained";
+}
+
 TEST_F(KitDisplayTest, LoadFontRefusesEveryBadFileWithZero) {
   const std::vector<uint8_t> good = ReadFile(BuildPath("SYSTEM64.FNT"));
   ASSERT_GT(good.size(), 100u);
@@ -182,14 +224,14 @@ TEST_F(KitDisplayTest, LoadFontRefusesEveryBadFileWithZero) {
   cases.push_back({"short.FNT", std::vector<uint8_t>(good.begin(), good.begin() + 80)});
   cases.push_back({"truncated.FNT", std::vector<uint8_t>(good.begin(), good.end() - 10)});
   std::vector<uint8_t> big = good;
-  big.resize(65536, 0);
+  big.resize(KIT_FNT_MAX_UNICODE_SIZE + 1, 0);
   cases.push_back({"toolong.FNT", big});
   std::vector<uint8_t> sig = good;
   sig[1] = 'X';
   cases.push_back({"signature.FNT", sig});
   std::vector<uint8_t> offsets = good;
-  offsets[KIT_FNT_AT_BITMAPS] = 0xF0;
-  offsets[KIT_FNT_AT_BITMAPS + 1] = 0xFF;
+  offsets[KIT_FNT_AT_BITMAPS32] = 0xF0;
+  offsets[KIT_FNT_AT_BITMAPS32 + 1] = 0xFF;
   cases.push_back({"offsets.FNT", offsets});
   std::vector<uint8_t> height = good;
   height[KIT_FNT_AT_HEIGHT] = 200;

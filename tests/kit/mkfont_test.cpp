@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "qor/kit/font.h"
 #include "tests/kit/kit_fixture.h"
 #include "tests/support/scratch.h"
 
@@ -49,7 +50,14 @@ TEST(Mkfont, RefusesBadArgumentsWithAMessage) {
       {"/no/such/font.ttf 24 " + out, "/no/such/font.ttf"},
       {"/etc/hostname 24 " + out, "/etc/hostname"},
       {ttf + " 24 /no/such/dir/out.FNT", "/no/such/dir/out.FNT"},
-      {ttf + " 128 " + out, "65535"},
+      {"--ranges=4E00-XYZ " + ttf + " 24 " + out, "XYZ"},
+      {"--ranges=110000 " + ttf + " 24 " + out, "110000"},
+      {"--ranges=9FFF-4E00 " + ttf + " 24 " + out, "9FFF-4E00"},
+      {"--ranges=nosuchset " + ttf + " 24 " + out, "nosuchset"},
+      {"--bogus " + ttf + " 24 " + out, "--bogus"},
+      {"--ranges=ascii 24 " + out, "usage"},
+      {"--ranges=E000-E0FF " + ttf + " 24 " + out, "none of the code points asked for"},
+      {ttf + " /no/such/font.ttf 24 " + out, "/no/such/font.ttf"},
   };
   for (const auto& c : cases) {
     std::string message;
@@ -85,4 +93,42 @@ TEST(Mkfont, FailedWriteRemovesNothing) {
   EXPECT_GT(fs::file_size(scratch / "old.FNT"), 1000u);
   EXPECT_EQ(std::distance(fs::directory_iterator(scratch.dir), {}),
             4 - !fs::exists(scratch / "node.FNT"));
+}
+
+// Ranges pick the code points; a later font gives only what the earlier ones lack, on the same
+// baseline, and the file holds what was asked for and nothing else.
+TEST(Mkfont, RendersRangesAndMergesFonts) {
+  const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  const std::string out = testing::TempDir() + "mkfont_merge.FNT";
+  std::string message;
+  ASSERT_EQ(RunMkfont("--ranges=U+0041-U+0043,20AC " + sans + " --ranges=ascii " + serif +
+                          " 16 " + out,
+                      message),
+            0)
+      << message;
+  std::vector<uint8_t> file = ReadFile(out);
+  ASSERT_TRUE(KitCheckFont(file.data(), file.size()));
+  KIT_FONT merged;
+  ASSERT_TRUE(merged.Open(file.data(), file.size()));
+  EXPECT_EQ(merged.Height(), 16);
+  KIT_GLYPH g;
+  for (char32_t c : {U'A', U'B', U'C', U'\u20AC', U'a', U'z', U'0', U' '})
+    EXPECT_TRUE(merged.Find(c, g)) << unsigned(c);
+  EXPECT_FALSE(merged.Find(U'\u00E9', g));
+  // The first font's glyphs are its own, rendered as it would be alone; the second font only
+  // adds what the first lacks.
+  const std::string only_sans = testing::TempDir() + "mkfont_sans.FNT";
+  ASSERT_EQ(RunMkfont("--ranges=U+0041-U+0043,20AC " + sans + " 16 " + only_sans, message), 0)
+      << message;
+  std::vector<uint8_t> sans_file = ReadFile(only_sans);
+  KIT_FONT sans_font;
+  ASSERT_TRUE(sans_font.Open(sans_file.data(), sans_file.size()));
+  KIT_GLYPH a1, a2;
+  ASSERT_TRUE(merged.Find(U'A', a1) && sans_font.Find(U'A', a2));
+  EXPECT_EQ(std::vector<uint8_t>(a1.bits, a1.bits + a1.stride * a1.rows),
+            std::vector<uint8_t>(a2.bits, a2.bits + a2.stride * a2.rows));
+  EXPECT_FALSE(sans_font.Find(U'x', g));
+  std::remove(out.c_str());
+  std::remove(only_sans.c_str());
 }

@@ -334,27 +334,47 @@ TEST_F(SdlWindow, KeysFillTheKeyBufferAndShiftState) {
   seen.clear();
   host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
   SDL_Event e{};
+  auto text = [&](const char* typed) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof t.text.text, "%s", typed);
+    Push(t);
+  };
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
+  // A key that types a character leaves it to the text event that follows it.
   e.key.keysym.scancode = SDL_SCANCODE_A;
   e.key.keysym.mod = KMOD_LSHIFT;
   Push(e);
+  text("A");
   e.key.keysym.scancode = SDL_SCANCODE_LEFT;
   e.key.keysym.mod = KMOD_NUM;
   Push(e);
   e.key.keysym.scancode = SDL_SCANCODE_KP_7;
   Push(e);
+  text("7");
   e.key.keysym.scancode = SDL_SCANCODE_INSERT;
   e.key.keysym.mod = KMOD_NONE;
   Push(e);
+  // The layout's characters, a dead key's result among them; control characters are left out.
+  text("\xC3\xA9\xE2\x82\xAC\x01");
   e.key.keysym.scancode = SDL_SCANCODE_LCTRL;  // a modifier alone only changes the state
   e.key.keysym.mod = KMOD_LCTRL;
   Push(e);
   backend.Pump();
-  EXPECT_EQ(KeyBufferGet(), 0x1E41);
-  EXPECT_EQ(KeyBufferGet(), KEY_LEFT);
-  EXPECT_EQ(KeyBufferGet(), 0x4737);
-  EXPECT_EQ(KeyBufferGet(), KEY_INSERT);
+  struct Want {
+    uint16_t key;
+    char32_t character;
+  };
+  const Want want[] = {{0x1E41, U'A'}, {KEY_LEFT, 0}, {0x0837, U'7'}, {KEY_INSERT, 0},
+                       {0, U'\u00E9'}, {0, U'\u20AC'}};
+  for (const Want& w : want) {
+    uint16_t key = 0xFFFF;
+    char32_t character = 0xFFFF;
+    ASSERT_TRUE(KeyBufferTake(key, character));
+    EXPECT_EQ(key, w.key);
+    EXPECT_EQ(character, w.character);
+  }
   EXPECT_EQ(KeyBufferGet(), 0);
   EXPECT_EQ(KeyShiftState(), SHIFT_CTRL | SHIFT_INSERT);
   e.type = SDL_KEYUP;
@@ -362,10 +382,11 @@ TEST_F(SdlWindow, KeysFillTheKeyBufferAndShiftState) {
   Push(e);
   backend.Pump();
   EXPECT_EQ(KeyShiftState(), SHIFT_INSERT);  // Insert stays toggled
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen[0].kind, HOST_INPUT_KEY);
   EXPECT_EQ(seen[0].key, 0x1E41);
   EXPECT_EQ(seen[3].key, KEY_INSERT);
+  EXPECT_EQ(seen[5].character, U'\u20AC');
 }
 
 TEST_F(SdlWindow, MouseFeedsTheKitMouseAndTouchesInTouchMode) {

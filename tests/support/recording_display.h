@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "qor/kit/utf8.h"
 #include "qor/display/display_device.h"
 #include "qor/window/window.h"
 
@@ -201,9 +202,10 @@ class RECORDING_DISPLAY : public DISPLAY_DEVICE {
   }
   int16_t FontHeight(int16_t font) override { return int16_t(font > 0 ? 16 : 8); }
   int16_t FontWidth(int16_t) override { return 8; }
+  // 8 pixels a character; a UTF-8 text counts characters, as the real display does.
   int16_t TextWidth(const char* text, int16_t length) override {
     if (!text) return 0;
-    const int16_t n = int16_t(std::strlen(text));
+    const int16_t n = int16_t(Utf8Count(text, std::strlen(text)));
     return int16_t(8 * (length < 0 || length > n ? n : length));
   }
   int16_t TextHeight(const char*) override { return char_height; }

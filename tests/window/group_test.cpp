@@ -429,4 +429,30 @@ TEST_F(GroupTest, DumpListsTheStackBottomFirstWithDepthTextAndHiddenMarks) {
             "WINDOW 300,300,400,400 hidden\n");
 }
 
+// A dump writes UTF-8 as it is, so that a test reads the text it expects; only control
+// characters (C0, DEL and C1), bytes that are not UTF-8, quotes and backslashes are escaped.
+TEST_F(GroupTest, DumpWritesUtf8AsItIsAndEscapesTheRest) {
+  struct Case {
+    const char* text;
+    const char* dumped;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105", "\"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105\""},
+      {"\u039A\u03B1\u03BB\u03CE\u03C2 12,50 \u20AC",       "\"\u039A\u03B1\u03BB\u03CE\u03C2 12,50 \u20AC\""},
+      {"a\\b \"c\"",                                        "\"a\\\\b \\\"c\\\"\""},
+      {"tab\tdel\x7F" "c1\u0085",                           "\"tab\\x09del\\x7Fc1\\xC2\\x85\""},
+      {"bad\xFF" "cut\xE2\x82",                             "\"bad\\xFFcut\\xE2\\x82\""},
+      {"surrogate\xED\xA0\x80",                             "\"surrogate\\xED\\xA0\\x80\""},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    PROBE label("label", {0, 0, 10, 10});
+    label.text = c.text;
+    std::string out;
+    DumpObject(out, &label, 0);
+    EXPECT_EQ(out, std::string("WINDOW_OBJECT 0,0,10,10 ") + c.dumped + "\n") << c.text;
+  }
+}
+
 }  // namespace
