@@ -114,11 +114,19 @@ size_t Utf8Fit(const char* text, size_t size, size_t max_bytes) {
 size_t Utf8Bytes(const char* text, long count) {
   if (!text) return 0;
   if (count < 0) return std::strlen(text);
-  // No character is longer than UTF8_MAX_BYTES, so the characters lie within this bound.
-  const size_t bound = size_t(count) > SIZE_MAX / UTF8_MAX_BYTES ? SIZE_MAX
-                                                                 : size_t(count) * UTF8_MAX_BYTES;
-  const size_t size = strnlen(text, bound);
-  return Utf8Skip(text, size, size_t(count));
+  // Character by character, reading each one's bytes only as far as they continue it: a text
+  // that is not terminated is read no further than its `count` whole characters.
+  const auto* s = reinterpret_cast<const uint8_t*>(text);
+  size_t at = 0;
+  for (long i = 0; i < count && s[at]; ++i) {
+    const uint8_t lead = s[at];
+    const size_t most = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    size_t size = 1;
+    while (size < most && (s[at + size] & 0xC0) == 0x80) ++size;
+    char32_t code;
+    at += Utf8Decode(text + at, size, code);
+  }
+  return at;
 }
 
 }  // namespace qor

@@ -88,6 +88,12 @@ TEST(Utf8, EncodesAndCountsSkipsAndStepsBackByCharacter) {
   EXPECT_EQ(Utf8Bytes(text.c_str(), 3), 4u);
   EXPECT_EQ(Utf8Bytes(text.c_str(), -1), text.size());
   EXPECT_EQ(Utf8Bytes(nullptr, -1), 0u);
+  // A text without a terminator is read no further than the characters asked for.
+  const char unterminated[5] = {'\xC3', '\xA9', '\xE2', '\x82', '\xAC'};
+  auto exact = std::make_unique<char[]>(sizeof unterminated);
+  std::memcpy(exact.get(), unterminated, sizeof unterminated);
+  EXPECT_EQ(Utf8Bytes(exact.get(), 2), 5u);
+  EXPECT_EQ(Utf8Bytes(exact.get(), 1), 2u);
   EXPECT_TRUE(Utf8IsValidAt("\xEF\xBF\xBD", 3));
   EXPECT_FALSE(Utf8IsValidAt("\xED\xA0\x80", 3));
 }
