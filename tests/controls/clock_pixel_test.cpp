@@ -75,10 +75,13 @@ TEST_F(ClockPixelTest, PickerRowsAndHighlight) {
   auto* picker =
       new PICK_FILE(area, "", 1, 0x1AC0, 6, 0x1041, 7, 0x1CC1, 8, 0x1CC0, 10, 0x18C0, 4, 9, 0, 16);
   Open(picker);
-  // The list's rows start at (14, 48), inside its one-pixel frame. The first entry, a single
-  // backslash at indent 0, is the selection: a black bar with its text in the item scheme's white.
+  // The list's rows start at (14, 48), inside its one-pixel frame; nothing is selected at first.
+  // Selected, the first entry, a single backslash at indent 0, is a black bar with its text in
+  // the item scheme's white.
   auto white_in = [&](int top) { return Count(15, {14, int16_t(top), 100, int16_t(top + 16)}); };
   auto black_in = [&](int top) { return Count(0, {14, int16_t(top), 100, int16_t(top + 16)}); };
+  EXPECT_EQ(PixelAt(14, 49), 14);
+  picker->list->SelectIndex(0);
   EXPECT_EQ(PixelAt(14, 49), 0);
   EXPECT_GT(white_in(48), 0);
   // The other rows: yellow with black text, indented by 4 more per level.

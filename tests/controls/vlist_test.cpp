@@ -70,9 +70,10 @@ TEST_F(VlistTest, RowsPartialRowAndFirstPlacement) {
   EXPECT_EQ(list->partial, 1);
   EXPECT_EQ(list->partial_rect, (gRECT{101, 243, 299, 249}));
   EXPECT_EQ(list->top, 0);
-  // No initial selection: the first item is taken and told so.
-  EXPECT_EQ(list->selected, 0);
-  EXPECT_EQ(rows[0]->Count(EV_ITEM_SELECTED), 1);
+  // Made with no selection, the list shows none.
+  EXPECT_EQ(list->selected, -1);
+  EXPECT_EQ(list->selected_item, nullptr);
+  EXPECT_EQ(rows[0]->Count(EV_ITEM_SELECTED), 0);
   for (int k = 0; k <= 6; ++k) EXPECT_EQ(rows[size_t(k)]->rect, Row(k)) << k;
 
   // Drawing paints the seven visible items, the seventh clipped to the last 6 pixels.
@@ -81,8 +82,12 @@ TEST_F(VlistTest, RowsPartialRowAndFirstPlacement) {
   EXPECT_EQ(display->Calls("PushClip"), 1);
   EXPECT_EQ(display->PaintedIn({100, 250, 300, 290}), 0);
   EXPECT_EQ(MarkerOn(6), MarkerColour(6));
-  EXPECT_EQ(BackgroundOn(0), 1);  // the selection: a bar in the text colour
+  EXPECT_EQ(BackgroundOn(0), 7);
   EXPECT_EQ(BackgroundOn(1), 7);
+  // Once a row is chosen, it is a bar in the text colour.
+  list->SelectIndex(1);
+  EXPECT_EQ(BackgroundOn(0), 7);
+  EXPECT_EQ(BackgroundOn(1), 1);
 }
 
 TEST_F(VlistTest, ScrollRequestsMoveTopAndDrawOnlyWhatCameIntoView) {
@@ -184,7 +189,7 @@ TEST_F(VlistTest, PressesSelectAndCountClicksWithinTheRepeatInterval) {
   // Every press reaches the item: focus first, then the press itself.
   EXPECT_EQ(rows[2]->Count(EV_FOCUS), 3);
   EXPECT_EQ(rows[2]->Count(EV_POINTER_BUTTON), 3);
-  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 1);
+  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 0);  // never selected
   EXPECT_EQ(rows[2]->Count(EV_UNFOCUS), 1);
   EXPECT_EQ(BackgroundOn(3), 1);
   EXPECT_EQ(BackgroundOn(2), 7);
@@ -243,8 +248,8 @@ TEST_F(VlistTest, EveryTapLandsOnTheArrowOrRowUnderIt) {
   constexpr int16_t UP = 67, DOWN = 233, ARROWS = 283, ROW_X = 200;
   // clang-format off
   const Case cases[] = {
-      {TAP,  ARROWS, DOWN, 1, 0},
-      {TAP,  ARROWS, DOWN, 2, 0},
+      {TAP,  ARROWS, DOWN, 1, -1},
+      {TAP,  ARROWS, DOWN, 2, -1},
       {TAP,  ROW_X,  67,   2, 2},   // the first row, now item 2
       {TAP,  ARROWS, DOWN, 3, 2},
       {TAP,  ROW_X,  99,   3, 4},   // the second row
@@ -295,7 +300,7 @@ TEST_F(VlistTest, APressOnTheThumbDragsItAsTheFingerSlides) {
   EXPECT_EQ(bar->thumb_pos, 83);
   EXPECT_EQ(list->top, 10);
   EXPECT_EQ(bar->position, 10);
-  EXPECT_EQ(list->selected, 0);  // the rows it passed over were not pressed
+  EXPECT_EQ(list->selected, -1);  // the rows it passed over were not pressed
   EXPECT_TRUE(Selections().empty());
   // The next tap on a row selects it.
   Tap(200, 67);
@@ -308,13 +313,14 @@ TEST_F(VlistTest, AFingerLiftedAwayFromTheListLeavesTheNextTapWhole) {
     const char* what;
     int16_t x, y;  // where the finger slides to and lifts
     OPENS opens;   // a modal window over the list, which takes the lift
+    size_t notices;  // with the next tap's: a slide away is a swipe, which selects nothing
   };
   // clang-format off
   const Case cases[] = {
-      {"beside the list, inside its window",    350, 150, NOTHING},
-      {"off its window",                        500, 400, NOTHING},
-      {"onto a window the press opened",        200, 131, AFTER_THE_PRESS},
-      {"onto a window the notice opened",       200, 131, WHILE_THE_NOTICE_IS_HANDLED},
+      {"beside the list, inside its window",    350, 150, NOTHING,                     1},
+      {"off its window",                        500, 400, NOTHING,                     1},
+      {"onto a window the press opened",        200, 131, AFTER_THE_PRESS,             1},
+      {"onto a window the notice opened",       200, 131, WHILE_THE_NOTICE_IS_HANDLED, 2},
   };
   // clang-format on
   window->rect = {0, 0, 400, 300};
@@ -342,7 +348,7 @@ TEST_F(VlistTest, AFingerLiftedAwayFromTheListLeavesTheNextTapWhole) {
     Tap(200, 163);  // the fourth row
     EXPECT_EQ(list->selected, 3);
     const std::vector<EVENT>& got = window->notices;
-    EXPECT_EQ(got.size(), seen + 2);
+    EXPECT_EQ(got.size(), seen + c.notices);
     if (got.size() > seen) {
       EXPECT_EQ(got.back().x, 3);
       EXPECT_EQ(got.back().value, 1);
@@ -361,7 +367,7 @@ TEST_F(VlistTest, AddingKeepsTheBarsRangeAndAutoSelectScrollsTheNewItemIn) {
   EXPECT_EQ(list->selected, 16);
   EXPECT_EQ(list->top, 11);  // the new item on the last whole row
   EXPECT_EQ(extra->rect, Row(5, 267));
-  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 1);
+  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 0);  // there was no selection to lose
   EXPECT_EQ(extra->Count(EV_FOCUS), 1);
   EXPECT_EQ(BackgroundOn(5), 1);
   EXPECT_EQ(bar->total, 17);
@@ -476,7 +482,7 @@ TEST_F(VlistTest, RemovingAdjustsSelectionTopAndRepaintsTheGap) {
 }
 
 TEST_F(VlistTest, RemovingTheLastRowFillsItAndAStrangerIsIgnored) {
-  VLIST* list = OpenList(3);
+  VLIST* list = OpenList(3, 0);
   list->Draw();
   ROW_ITEM stranger(99);
   list->RemoveItem(&stranger);
@@ -498,7 +504,7 @@ TEST_F(VlistTest, OutOfRangeSelectionsLeaveNothingSelected) {
     int16_t want_selected;
     int16_t want_top;
   };
-  const Case cases[] = {{99, -1, 0}, {-7, -1, 0}, {-1, 0, 0}, {12, 12, 12}, {6, 6, 0}};
+  const Case cases[] = {{99, -1, 0}, {-7, -1, 0}, {-1, -1, 0}, {12, 12, 12}, {6, 6, 0}};
   for (const Case& c : cases) {
     rows.clear();
     VLIST* list = MakeList(LIST_RECT, 16, c.initial);
