@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "qor/controls/selector.h"
+#include "qor/input/timer.h"
+#include "qor/window/dump.h"
 #include "tests/controls/list_fixture.h"
 
 using namespace qor;
@@ -643,6 +646,133 @@ TEST_F(VlistTest, ScrollCostDoesNotGrowWithTheItemCount) {
   EXPECT_EQ(std::count_if(large.begin(), large.end(),
                           [](const std::string& s) { return s.rfind("ScrollRect", 0) == 0; }),
             1);
+}
+
+// A finger that slides past the threshold moves the rows with it, a row for each row's height it
+// passes, and selects nothing; a finger at rest when it lifts leaves the rows where they are.
+TEST_F(VlistTest, ASwipeScrollsWithTheFingerAndSelectsNothing) {
+  VLIST* list = OpenList(16, -1, true);
+  list->Draw();
+  Route(EV_POINTER_BUTTON, 1, 200, 200);
+  Route(EV_POINTER_BUTTON, 1, 200, 195);  // within the threshold: still a tap
+  EXPECT_EQ(list->swiping, 0);
+  Route(EV_POINTER_BUTTON, 1, 200, 150);  // up a row's height and more
+  EXPECT_EQ(list->swiping, 1);
+  EXPECT_EQ(list->top, 1);
+  Route(EV_POINTER_BUTTON, 1, 200, 100);
+  EXPECT_EQ(list->top, 3);
+  EXPECT_EQ(bar->position, 3);  // the bar follows
+  HostAdvanceTicks(5);
+  Route(EV_POINTER_BUTTON, 0, 200, 100);
+  EXPECT_EQ(list->top, 3);
+  EXPECT_EQ(list->selected, -1);
+  EXPECT_TRUE(Selections().empty());
+  for (ROW_ITEM* item : rows) EXPECT_EQ(item->Count(EV_FOCUS), 0) << item->number;
+
+  // Down again, past the first row: the rows stop at the top.
+  Route(EV_POINTER_BUTTON, 1, 200, 60);
+  Route(EV_POINTER_BUTTON, 1, 200, 240);
+  EXPECT_EQ(list->top, 0);
+  HostAdvanceTicks(5);
+  Route(EV_POINTER_BUTTON, 0, 200, 240);
+  EXPECT_TRUE(Selections().empty());
+
+  // A tap selects on its lift.
+  HostAdvanceTicks(50);
+  Route(EV_POINTER_BUTTON, 1, 200, 100);
+  EXPECT_EQ(list->selected, -1);
+  Route(EV_POINTER_BUTTON, 0, 200, 100);
+  EXPECT_EQ(list->selected, 1);
+  ASSERT_EQ(Selections().size(), 1u);
+}
+
+// A flick glides on, slower every tick, and the next touch stops it; a glide stops at the end.
+TEST_F(VlistTest, AFlickGlidesOnUntilTheNextTouchOrTheEnd) {
+  auto* timer = new TIMER;
+  kernel->AddDevice(timer);
+  VLIST* list = OpenList(40, -1, true);
+  list->Draw();
+  auto flick = [&](int from, int to) {
+    Route(EV_POINTER_BUTTON, 1, 200, int16_t(from));
+    for (int y = from; y != to; y += to > from ? 10 : -10) Route(EV_POINTER_BUTTON, 1, 200, int16_t(y));
+    Route(EV_POINTER_BUTTON, 1, 200, int16_t(to));
+    Route(EV_POINTER_BUTTON, 0, 200, int16_t(to));
+  };
+  flick(240, 140);  // a hundred pixels up within one tick
+  const int16_t lifted_at = list->top;
+  EXPECT_EQ(lifted_at, 3);
+  EXPECT_GT(list->glide_speed, 0);
+  HostAdvanceTicks(1);
+  Deliver();
+  const int16_t glided = list->top;
+  EXPECT_GT(glided, lifted_at);
+  Route(EV_POINTER_BUTTON, 1, 200, 150);
+  EXPECT_EQ(list->glide_speed, 0);
+  HostAdvanceTicks(5);
+  Deliver();
+  EXPECT_EQ(list->top, glided);
+  Route(EV_POINTER_BUTTON, 1, 200, 60);  // slid away: no tap
+  HostAdvanceTicks(3);
+  Route(EV_POINTER_BUTTON, 0, 200, 60);
+  EXPECT_EQ(list->selected, -1);
+
+  // A fast flick towards the end stops there, with its timer gone.
+  for (int i = 0; i < 4; ++i) {
+    HostAdvanceTicks(3);
+    flick(240, 60);
+  }
+  for (int i = 0; i < 40; ++i) {
+    HostAdvanceTicks(1);
+    Deliver();
+  }
+  EXPECT_EQ(list->top, 40 - 6);
+  EXPECT_EQ(list->glide_speed, 0);
+  EXPECT_EQ(timer->timers.Count(), 0);
+  EXPECT_EQ(bar->position, list->top);
+  EXPECT_TRUE(Selections().empty());
+}
+
+// Scroll called by the program moves the docked bar's thumb; Home and End do too.
+TEST_F(VlistTest, ScrollMovesADockedBarsThumb) {
+  VLIST* list = OpenList(16, -1, true);
+  list->Draw();
+  const gRECT thumb_at_top = bar->thumb->rect;
+  list->Scroll(3);
+  EXPECT_EQ(bar->position, 3);
+  EXPECT_GT(bar->thumb->rect.top, thumb_at_top.top);
+  EVENT end = Code(EV_SCROLL_END);
+  list->HandleEvent(end);
+  EXPECT_EQ(bar->position, 10);
+  EVENT home = Code(EV_SCROLL_HOME);
+  list->HandleEvent(home);
+  EXPECT_EQ(bar->position, 0);
+  EXPECT_EQ(bar->thumb->rect, thumb_at_top);
+}
+
+// The dump marks the selection and the rows out of the list's view.
+TEST_F(VlistTest, TheDumpMarksTheSelectionAndTheRowsOutOfView) {
+  VLIST* list = OpenList(9);
+  list->Draw();
+  list->SelectIndex(2);
+  list->Scroll(1);
+  std::istringstream dump(DumpWindowStack());
+  std::vector<std::string> marks;
+  for (std::string line; std::getline(dump, line);)
+    if (line.rfind("    ", 0) == 0) marks.push_back(line);  // the rows, one depth in
+  ASSERT_EQ(marks.size(), 9u);
+  EXPECT_NE(marks[0].find(" off-screen"), std::string::npos) << marks[0];  // above the view
+  EXPECT_EQ(marks[1].find("off-screen"), std::string::npos) << marks[1];
+  EXPECT_NE(marks[2].find(" selected"), std::string::npos) << marks[2];
+  EXPECT_EQ(marks[3].find("selected"), std::string::npos) << marks[3];
+  EXPECT_EQ(marks[7].find("off-screen"), std::string::npos) << marks[7];  // the partial row
+  EXPECT_NE(marks[8].find(" off-screen"), std::string::npos) << marks[8];  // below
+  list->Scroll(-1);
+  const std::string after = DumpWindowStack();
+  const size_t first_row = after.find("\n    ");
+  EXPECT_EQ(after.substr(first_row + 1, after.find('\n', first_row + 1) - first_row - 1)
+                .find("off-screen"),
+            std::string::npos)
+      << after;
 }
 
 }  // namespace
