@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "qor/controls/clock.h"
 #include "qor/controls/file_picker.h"
@@ -61,6 +62,33 @@ TEST_F(ClockPixelTest, DialHandsAndSecondHand) {
   clock->HandleEvent(hide);
   EXPECT_EQ(PixelAt(60, 90), 15);
   EXPECT_EQ(PixelAt(90, 59), 8);
+}
+
+// A new minute draws the dial whole with the new hands: the screen is then what a repaint draws,
+// also at twelve, where the hands cross the mark and each other, and where the old hour hand
+// crossed the hub.
+TEST_F(ClockPixelTest, ANewMinuteLeavesWhatARepaintDraws) {
+  for (const int hour : {11, 23, 2, 8}) {
+    HostUseVirtualClock(int16_t(hour), 59, 58, 2026, 1, 21);
+    auto* clock = new CLOCK(gRECT{10, 10, 110, 110}, 4, 23, 0, 0x0015, 0x1A40);
+    WINDOW* window = Open(clock);
+    // A pass of the loop each second, with the deferred queue (the clock's timer query) served.
+    for (int i = 0; i < 4; ++i) {
+      if (i) HostAdvanceTicks(19);
+      kernel->quit = 0;
+      kernel->Post(EV_QUIT, 0);
+      kernel->Run();
+    }
+    kernel->quit = 0;
+    ASSERT_EQ(clock->current_time.minute, 0) << hour;
+    const std::vector<uint8_t> ticked = Snapshot(clock->rect);
+    clock->Draw();
+    const std::vector<uint8_t> repainted = Snapshot(clock->rect);
+    int differ = 0;
+    for (size_t i = 0; i < ticked.size(); ++i) differ += ticked[i] != repainted[i];
+    EXPECT_EQ(differ, 0) << hour << ":00";
+    kernel->CloseWindow(window);
+  }
 }
 
 TEST_F(ClockPixelTest, PickerRowsAndHighlight) {
