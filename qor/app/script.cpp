@@ -25,6 +25,7 @@
 #include "qor/platform/png.h"
 #include "qor/platform/quote.h"
 #include "qor/platform/touch.h"
+#include "qor/saver/idle_notice.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/window/dump.h"
 
@@ -618,6 +619,8 @@ int32_t SCRIPT_RUNNER::QuietTicks() const {
         quiet = 1;
       else
         quiet = std::min(quiet, saver->timeout + 1 - Elapsed(now, saver->idle_since));
+    } else if (auto* notice = dynamic_cast<IDLE_NOTICE*>(d)) {
+      quiet = std::min(quiet, notice->TicksUntilDue());
     } else if (!dynamic_cast<KEYBOARD*>(d) && !dynamic_cast<MOUSE_DEVICE*>(d)) {
       quiet = 1;
     }
