@@ -27,6 +27,7 @@
 #include "qor/input/keyboard.h"
 #include "qor/input/mouse_device.h"
 #include "qor/input/timer.h"
+#include "qor/saver/idle_notice.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/saver/starfield.h"
 #include "qor/window/group.h"

@@ -14,7 +14,8 @@ examples=(hello:hello list:list_dialog)
 echo "-- install to a temporary prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in lib/libqor.a include/qor/qor.h lib/cmake/qor/qorConfig.cmake \
-  lib/cmake/qor/qorConfigVersion.cmake lib/pkgconfig/qor.pc bin/qor-mkfont bin/qor-calibrate \
+  lib/cmake/qor/qorConfigVersion.cmake lib/cmake/qor/qorScriptTest.cmake \
+  lib/cmake/qor/qorScriptCheck.cmake lib/pkgconfig/qor.pc bin/qor-mkfont bin/qor-calibrate \
   share/qor/fonts/SYSTEM96.FNT share/qor/fonts/SYSTEM64.FNT share/qor/fonts/SYSTEM72.FNT; do
   [[ -e $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done

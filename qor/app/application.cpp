@@ -27,6 +27,7 @@
 #include "qor/platform/quote.h"
 #include "qor/platform/rotation.h"
 #include "qor/platform/stop_signals.h"
+#include "qor/saver/idle_notice.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/saver/starfield.h"
 #include "qor/window/window.h"
@@ -261,9 +262,13 @@ void APPLICATION::AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& o
   }
   display->mouse = mouse;
 
-  // Polling order: pointer, keyboard, timer, the app's devices, the screen saver last.
+  auto chosen = [&](KIOSK_CHOICE choice) {
+    return choice == KIOSK_CHOICE::ON || (choice == KIOSK_CHOICE::BY_KIOSK && !kit_options.kiosk);
+  };
+  // Polling order: pointer, keyboard, timer, the app's devices, the idle notice, the screen
+  // saver last.
   kernel->AddDevice(mouse)
-      .AddDevice(new (std::nothrow) KEYBOARD(KEY_ESC))
+      .AddDevice(new (std::nothrow) KEYBOARD(chosen(options.esc_quits) ? KEY_ESC : 0))
       .AddDevice(new (std::nothrow) TIMER);
   if (options.screen_keyboard || kit_options.keyboard || kit_options.kiosk) {
     // The first font that loaded, and the lowest, for captions the first is too wide for.
@@ -275,10 +280,15 @@ void APPLICATION::AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& o
         font, options.keyboard_scheme, options.keyboard_back_scheme, small ? small : font));
   }
   if (options.add_devices) options.add_devices(*kernel);
+  if (options.idle_seconds > 0)
+    kernel->AddDevice(new (std::nothrow) IDLE_NOTICE(options.idle_seconds, options.idle_code));
   // The star field is made only when the saver itself could be.
-  if (options.saver_seconds > 0)
-    kernel->AddDevice(new (std::nothrow) SCREEN_SAVER(
-        options.saver_seconds, new (std::nothrow) STARFIELD(SAVER_STARS, SAVER_TRAIL_STEPS)));
+  if (options.saver_seconds > 0) {
+    auto* saver = new (std::nothrow) SCREEN_SAVER(
+        options.saver_seconds, new (std::nothrow) STARFIELD(SAVER_STARS, SAVER_TRAIL_STEPS));
+    if (saver) saver->wake_touch_acts = chosen(options.wake_touch_acts) ? 1 : 0;
+    kernel->AddDevice(saver);
+  }
 }
 
 void APPLICATION::OpenDesktop(uint16_t scheme_id) {

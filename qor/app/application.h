@@ -48,6 +48,13 @@ enum class POINTER_CHOICE : int16_t {
   NONE,  // keyboard only
 };
 
+// A setting that -kiosk chooses unless the program fixes it.
+enum class KIOSK_CHOICE : int16_t {
+  BY_KIOSK,  // off under -kiosk, on otherwise
+  ON,
+  OFF,
+};
+
 struct APPLICATION_OPTIONS {
   const char* title = "QOR";    // the window's title
   const char* usage = nullptr;  // printed by -help after the "Usage:" line ("" or null: nothing)
@@ -72,6 +79,16 @@ struct APPLICATION_OPTIONS {
   std::function<void(KERNEL& kernel)> add_devices = {};
   // Seconds without input before the star-field screen saver starts; 0 for no screen saver.
   int16_t saver_seconds = 0;
+  // Whether the touch that wakes the screen saver goes on to what lies under it; a kiosk's
+  // screen should only wake.
+  KIOSK_CHOICE wake_touch_acts = KIOSK_CHOICE::BY_KIOSK;
+  // Whether Esc ends the program; a kiosk's keyboard must not.
+  KIOSK_CHOICE esc_quits = KIOSK_CHOICE::BY_KIOSK;
+  // Seconds without input after which the top window (the one under the screen saver while it
+  // shows) is handed an event of code idle_code, value idle_seconds, once until the next input;
+  // 0 for none. A kiosk goes back to its start screen on it.
+  int16_t idle_seconds = 0;
+  uint16_t idle_code = 0;
   uint16_t desktop_scheme = SCHEME_DESKTOP;  // the background window's colours and pattern
   // A keyboard on the screen (SCREEN_KEYBOARD) that opens when a field is touched; -keyboard and
   // -kiosk turn it on too. Its captions use keyboard_font (0: the first of `fonts` that loaded,

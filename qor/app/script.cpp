@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <utility>
 
 #include "qor/app/repaint_check.h"
 #include "qor/core/kernel.h"
+#include "qor/display/display_device.h"
 #include "qor/input/elodev.h"
 #include "qor/input/keyboard.h"
 #include "qor/input/mouse_device.h"
@@ -24,6 +26,7 @@
 #include "qor/platform/png.h"
 #include "qor/platform/quote.h"
 #include "qor/platform/touch.h"
+#include "qor/saver/idle_notice.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/window/dump.h"
 
@@ -97,6 +100,28 @@ std::vector<std::string> Arguments(const std::vector<std::string>& words, bool f
   return args;
 }
 
+// The text between the quotes of `"TEXT"` at the start of `args`, left as written (escaped as
+// the dump escapes it); only blanks or a comment may follow. False with the message.
+bool ReadQuoted(const std::string& args, std::string& text, std::string& message) {
+  size_t i = 1;
+  while (i < args.size() && args[i] != '"') i += args[i] == '\\' ? 2 : 1;
+  if (i >= args.size()) {
+    message = "the text " + Quote(args) + " has no closing quote";
+    return false;
+  }
+  text = args.substr(1, i - 1);
+  const std::string after = Trim(args.substr(i + 1));
+  if (!after.empty() && after[0] != '#') {
+    message = "unexpected " + Quote(after) + " after the quoted text";
+    return false;
+  }
+  if (text.empty()) {
+    message = "the quoted text is empty";
+    return false;
+  }
+  return true;
+}
+
 // One line into a command; false with the message (without its "script:LINE: ").
 bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& message) {
   const std::vector<std::string> words = Words(line);
@@ -121,9 +146,15 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     return after < line.size() ? line.substr(after + 1) : std::string();
   };
 
-  if (is("touch")) {
+  if (is("touch") || is("tap")) {
+    const std::string usage = name + " X Y, or " + name + " \"TEXT\"";
+    const std::string quoted = Trim(rest());
+    if (!quoted.empty() && quoted[0] == '"') {
+      command.op = SCRIPT_OP::TOUCH_TEXT;
+      return ReadQuoted(quoted, command.text, message);
+    }
     command.op = SCRIPT_OP::TOUCH;
-    if (!want(2, "touch X Y")) return false;
+    if (!want(2, usage.c_str())) return false;
     int64_t v[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
       if (!ReadInteger(args[i], INT16_MIN, INT16_MAX, v[i])) {
@@ -214,7 +245,7 @@ bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& me
     return true;
   }
   message = "unknown command " + Quote(name) +
-            "; the commands are touch, lift, key, type, wait, shot, dump, check and quit";
+            "; the commands are touch, tap, raw, lift, key, type, wait, shot, dump, check and quit";
   return false;
 }
 
@@ -283,7 +314,15 @@ bool ParseScript(const std::string& text, std::vector<SCRIPT_COMMAND>& commands,
       commands.clear();
       return false;
     }
+    // A tap is a touch and its lift.
+    const bool tap = strncasecmp(line.c_str() + first, "tap", 3) == 0;
     commands.push_back(std::move(command));
+    if (tap) {
+      SCRIPT_COMMAND lift;
+      lift.op = SCRIPT_OP::LIFT;
+      lift.line = line_number;
+      commands.push_back(std::move(lift));
+    }
   }
   return true;
 }
@@ -302,6 +341,88 @@ bool LoadScript(const std::string& path, std::vector<SCRIPT_COMMAND>& commands,
     return false;
   }
   return ParseScript(text, commands, error);
+}
+
+namespace {
+
+// One line of the dump: its depth, rectangle, the text as written between its quotes, and the
+// words after it.
+struct DUMP_LINE {
+  int depth = 0;
+  gRECT rect{0, 0, 0, 0};
+  bool has_text = false;
+  std::string text, marks;
+};
+
+bool ReadDumpLine(const std::string& line, DUMP_LINE& out) {
+  const size_t indent = line.find_first_not_of(' ');
+  const size_t space = line.find(' ', indent);
+  if (indent == std::string::npos || space == std::string::npos) return false;
+  out.depth = int(indent / 2);
+  int l = 0, t = 0, r = 0, b = 0, used = 0;
+  if (std::sscanf(line.c_str() + space, " %d,%d,%d,%d%n", &l, &t, &r, &b, &used) != 4)
+    return false;
+  out.rect = {int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
+  size_t at = space + size_t(used);
+  out.has_text = at + 1 < line.size() && line[at] == ' ' && line[at + 1] == '"';
+  if (out.has_text) {
+    size_t i = at + 2;
+    while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
+    out.text = line.substr(at + 2, i - at - 2);
+    at = i + 1;
+  }
+  out.marks = at < line.size() ? line.substr(at) : std::string();
+  return true;
+}
+
+// The text as a script wrote it, with any byte that is not printable ASCII as \xNN.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += char(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+bool HasMark(const std::string& marks, const char* mark) {
+  return (" " + marks + " ").find(std::string(" ") + mark + " ") != std::string::npos;
+}
+
+}  // namespace
+
+// Through the dump, so that a script names a control exactly as the dump shows it.
+bool FindTextOnScreen(const std::string& dumped, int16_t& x, int16_t& y) {
+  if (!the_display) return false;
+  std::istringstream lines(DumpWindowStack());
+  std::string line;
+  int hidden_below = -1;  // the depth of a hidden object whose contents are being passed
+  bool found = false, found_in_window = false;
+  for (DUMP_LINE d; std::getline(lines, line);) {
+    if (!ReadDumpLine(line, d)) continue;
+    if (hidden_below >= 0 && d.depth > hidden_below) continue;
+    hidden_below = -1;
+    // Windows come bottom first: a match in a later window lies above the earlier ones, and
+    // within a window the first match is taken.
+    if (d.depth == 0) found_in_window = false;
+    if (HasMark(d.marks, "hidden")) {
+      hidden_below = d.depth;
+      continue;
+    }
+    if (found_in_window || !d.has_text || d.text != dumped || HasMark(d.marks, "off-screen"))
+      continue;
+    const gRECT part = gRECT::Intersect(d.rect, the_display->screen);
+    if (part.Width() <= 0 || part.Height() <= 0) continue;
+    x = int16_t((part.left + part.right - 1) / 2);
+    y = int16_t((part.top + part.bottom - 1) / 2);
+    found = found_in_window = true;
+  }
+  return found;
 }
 
 bool WriteDumpFile(const std::string& path) {
@@ -408,6 +529,15 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
       case SCRIPT_OP::TOUCH:
         HostTouchPanel().Touch(c.x, c.y);
         return;
+      case SCRIPT_OP::TOUCH_TEXT: {
+        int16_t x = 0, y = 0;
+        if (!FindTextOnScreen(c.text, x, y)) {
+          Fail(c.line, "no control on the screen shows \"" + Printable(c.text) + "\"");
+          return;
+        }
+        HostTouchPanel().Touch(x, y);
+        return;
+      }
       case SCRIPT_OP::RAW: {
         // A recording holds the touch it became, so its replay needs no calibration.
         if (!kit_surface) return;
@@ -508,6 +638,8 @@ int32_t SCRIPT_RUNNER::QuietTicks() const {
         quiet = 1;
       else
         quiet = std::min(quiet, saver->timeout + 1 - Elapsed(now, saver->idle_since));
+    } else if (auto* notice = dynamic_cast<IDLE_NOTICE*>(d)) {
+      quiet = std::min(quiet, notice->TicksUntilDue());
     } else if (!dynamic_cast<KEYBOARD*>(d) && !dynamic_cast<MOUSE_DEVICE*>(d)) {
       quiet = 1;
     }

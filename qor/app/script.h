@@ -6,6 +6,11 @@
 // with `wait`, so the same script always gives the same screens.
 //
 //   touch X Y     finger down at (X, Y), or moved there while down
+//   touch "TEXT"  finger down at the centre of the topmost control that shows TEXT, written as
+//                 the dump writes it (quotes and backslashes escaped, other bytes as \xHH):
+//                 the first match in the highest window, the part of it on the screen; a text
+//                 that no visible control shows is an error
+//   tap X Y, tap "TEXT"   the same touch, then lift
 //   raw X Y       the same at a normalised panel position (0..1 each), through the touch
 //                 calibration and the panel's rotation, as a finger on the panel
 //   lift          finger up
@@ -31,7 +36,9 @@
 
 namespace qor {
 
-enum class SCRIPT_OP : int16_t { TOUCH, RAW, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, CHECK, QUIT };
+enum class SCRIPT_OP : int16_t {
+  TOUCH, TOUCH_TEXT, RAW, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, CHECK, QUIT
+};
 
 struct SCRIPT_COMMAND {
   SCRIPT_OP op = SCRIPT_OP::QUIT;
@@ -41,7 +48,7 @@ struct SCRIPT_COMMAND {
   uint16_t key = 0;                 // key: the key word
   uint16_t shift = 0;               // key: the shift state it is typed with
   int32_t ticks = 0;                // wait
-  std::string text;                 // type: the characters; shot and dump: the file
+  std::string text;  // type: the characters; shot and dump: the file; touch_text: as dumped
 };
 
 // Reads a script. False at the first line that cannot be read, with `error` set to
@@ -141,6 +148,11 @@ class SCRIPT_RUNNER {
 
   static SCRIPT_RUNNER* active;
 };
+
+// The point a `touch "TEXT"` line touches: the centre of the part on the screen of the topmost
+// visible object whose dumped text is `dumped` (as the dump writes it, without the quotes); false
+// when no object shows it.
+bool FindTextOnScreen(const std::string& dumped, int16_t& x, int16_t& y);
 
 // Writes the window stack dump to a file as HostWriteFile does (through a temporary file for a
 // regular one); false with errno set when it cannot.

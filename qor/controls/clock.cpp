@@ -7,6 +7,7 @@
 
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/window/window.h"
 #include "qor/platform/host.h"
 
 namespace qor {
@@ -258,22 +259,50 @@ void CLOCK::Layout() {
 
 void CLOCK::Draw() {
   BUTTON::Draw();
-  if ((clock_style & CLOCK_TIME) && (clock_style & CLOCK_ANALOG)) {
-    const gPOINT centre{centre_x, centre_y};
-    the_display->SetPen(PATTERN_SOLID, 15, 0, nullptr);
-    the_display->FillEllipse(centre, radius, radius, nullptr);
-    the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
-    the_display->FrameEllipse(centre, radius, radius, 0);
-    the_display->SetPen(PATTERN_SOLID, 0, 0, nullptr);
-    the_display->FillEllipse(centre, 2, 2, nullptr);
-    if (radius > 30) {
-      for (int16_t a = 0; a < 360; a = int16_t(a + 6)) DrawRadial(a, tick_outer, tick_outer, 0);
-    }
-    for (int16_t a = 0; a < 360; a = int16_t(a + 30)) DrawRadial(a, tick_inner, tick_outer, 0);
-  }
   time_drawn = 0;
   second_drawn = 0;
   UpdateTime();
+}
+
+void CLOCK::DrawDial() {
+  const gPOINT centre{centre_x, centre_y};
+  the_display->SetPen(PATTERN_SOLID, 15, 0, nullptr);
+  the_display->FillEllipse(centre, radius, radius, nullptr);
+  the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
+  the_display->FrameEllipse(centre, radius, radius, 0);
+  the_display->SetPen(PATTERN_SOLID, 0, 0, nullptr);
+  the_display->FillEllipse(centre, 2, 2, nullptr);
+  if (radius > 30) {
+    for (int16_t a = 0; a < 360; a = int16_t(a + 6)) DrawRadial(a, tick_outer, tick_outer, 0);
+  }
+  for (int16_t a = 0; a < 360; a = int16_t(a + 30)) DrawRadial(a, tick_inner, tick_outer, 0);
+  auto h12 = [](uint8_t h) { return int16_t(h < 12 ? h : h - 12); };
+  const CLOCK_HMS& t = current_time;
+  the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
+  DrawRadial(int16_t(t.minute * 6), minute_hand.from, minute_hand.to, 8);
+  the_display->SetLineStyle(LINE_SOLID, LINE_THICK, -1);
+  DrawRadial(int16_t(h12(t.hour) * 30 + t.minute / 2), hour_hand.from, hour_hand.to, 0);
+  the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
+}
+
+// Hands painted over in the dial's white would take with them whatever they crossed (the centre,
+// the marks, the other hand); so the dial is drawn whole each minute, in the parts of the window
+// that show (or inside the clip of a repaint under way).
+void CLOCK::RepaintDial() {
+  if (the_display->clip_active || !window) {
+    DrawDial();
+    return;
+  }
+  const gRECT dial{int16_t(centre_x - radius - 1), int16_t(centre_y - radius - 1),
+                   int16_t(centre_x + radius + 2), int16_t(centre_y + radius + 2)};
+  K_DLLIST<gRECT>& regions = window->regions;
+  for (int16_t n = regions.First(); n; n = regions.Next()) {
+    const gRECT part = gRECT::Intersect(regions.Current(), dial);
+    if (part.Width() <= 0 || part.Height() <= 0) continue;
+    if (!the_display->PushClipIntersect(part)) continue;
+    DrawDial();
+    the_display->PopClip();
+  }
 }
 
 void CLOCK::XorSecondHand(uint8_t second) {
@@ -296,22 +325,10 @@ void CLOCK::UpdateTime() {
       if (clock_style & CLOCK_ANALOG) {
         const CLOCK_HMS& S = shown_time;
         const CLOCK_HMS& N = current_time;
-        auto h12 = [](uint8_t h) { return int16_t(h < 12 ? h : h - 12); };
         if (seconds_enabled && second_drawn && (clock_style & CLOCK_SECONDS)) {
           XorSecondHand(S.second);
         }
-        if (N.minute != S.minute || !time_drawn) {
-          // The old hands are painted over in the dial's white, then the new ones drawn.
-          the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
-          DrawRadial(int16_t(S.minute * 6), minute_hand.from, minute_hand.to, 15);
-          the_display->SetLineStyle(LINE_SOLID, LINE_THICK, -1);
-          DrawRadial(int16_t(h12(S.hour) * 30 + S.minute / 2), hour_hand.from, hour_hand.to, 15);
-          the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
-          DrawRadial(int16_t(N.minute * 6), minute_hand.from, minute_hand.to, 8);
-          the_display->SetLineStyle(LINE_SOLID, LINE_THICK, -1);
-          DrawRadial(int16_t(h12(N.hour) * 30 + N.minute / 2), hour_hand.from, hour_hand.to, 0);
-          the_display->SetLineStyle(LINE_SOLID, LINE_THIN, -1);
-        }
+        if (N.minute != S.minute || N.hour != S.hour || !time_drawn) RepaintDial();
         if (seconds_enabled && (clock_style & CLOCK_SECONDS)) {
           XorSecondHand(N.second);
           second_drawn = 1;

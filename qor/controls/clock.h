@@ -93,6 +93,10 @@ class CLOCK : public BUTTON {
   bool ShowsSecondHand() const;
   // Draws the second hand at a second in exclusive-or: a second call removes it.
   void XorSecondHand(uint8_t second);
+  // The dial with its marks and the hour and minute hands of current_time.
+  void DrawDial();
+  // DrawDial clipped to the parts of the window that show.
+  void RepaintDial();
   void DrawDigits();
   void DrawDate();
   void DrawCentred(const gRECT& area, const char* text);

@@ -64,7 +64,7 @@ int16_t TITLE_BAR::HandleEvent(EVENT& event) {
     case EV_POINTER_BUTTON:
       // A press becomes a drag of the whole window from the pointer's position; the kernel
       // follows the pointer from there. A release over the bar does nothing.
-      if (event.value == 1) {
+      if (event.value == 1 && !(flags & TB_FIXED)) {
         event.code = EV_DRAG_WINDOW;
         event.target_id = ID_KERNEL;  // already so for a pointer event; the drag is the kernel's
         event.window = window;

@@ -39,6 +39,7 @@ class THREE_D_BORDER : public BORDER {
 // (0x0200) gives the bar a raised one-pixel bevel instead of its dark bottom line.
 constexpr uint16_t TB_ALIGN_LEFT = 0x0001;   // at the left, indented by `text_y`
 constexpr uint16_t TB_ALIGN_RIGHT = 0x0002;  // `text_y` from the right edge
+constexpr uint16_t TB_FIXED = 0x0004;        // a press does not drag the window: it stays put
 constexpr uint16_t TB_OWN_TEXT = 0x8000;     // the bar keeps and frees its own copy of the title
 
 class TITLE_BAR : public WINDOW_OBJECT {

@@ -346,6 +346,7 @@ bool SCROLL_BAR::OverlapsMoreButton(const gRECT& place) const {
 void SCROLL_BAR::MoveThumb(int16_t dx, int16_t dy) {
   if (dx == 0 && dy == 0) return;
   const gRECT before = thumb->rect;
+  bool redraw_thumb = false;
   if (the_display && (thumb->flags & WF_VISIBLE)) {
     // The pixels move inside the span of the old and the new place together, so the whole
     // thumb arrives and only the strip it left is filled with the track's background.
@@ -355,12 +356,17 @@ void SCROLL_BAR::MoveThumb(int16_t dx, int16_t dy) {
     if (dy > 0) span.bottom = int16_t(span.bottom + dy);
     if (dy < 0) span.top = int16_t(span.top + dy);
     the_display->ScrollRect(span, dx, dy, scheme);
+    // Past the screen's edge there were no pixels to move, and a textured face moved by part of
+    // a tile is out of step: the thumb is drawn afresh at its new place.
+    redraw_thumb = !(gRECT::Intersect(span, the_display->screen) == span) ||
+                   !FillKeepsStep(thumb->scheme, dx, dy);
   }
   EVENT move;
   move.code = EV_MOVE_BY;
   move.x = dx;
   move.y = dy;
   thumb->HandleEvent(move);
+  if (redraw_thumb) thumb->Draw();
   // A thumb on the last page reaches one pixel into the far arrow's edge; leaving, it would take
   // that edge along.
   if (the_display && (thumb->flags & WF_VISIBLE) && OverlapsMoreButton(before) &&

@@ -6,6 +6,7 @@
 #include "qor/controls/selector.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/input/timer.h"
 #include "qor/window/dump.h"
 
 namespace qor {
@@ -30,6 +31,7 @@ VLIST::VLIST(gRECT r, uint16_t scheme_id, uint16_t style, int16_t initial, int16
 }
 
 VLIST::~VLIST() {
+  StopGlide();
   selected_item = nullptr;
   while (items.First()) {
     WINDOW_OBJECT* item = items.Current();
@@ -144,25 +146,37 @@ void VLIST::Scroll(int16_t delta) {
   top = Clamp16(int32_t(top) + delta);
   const int32_t moved = int32_t(top) - old_top;
   if (moved == 0) return;
-  const bool some_stay = std::abs(moved) < rows + partial;
-  if (shown) {
-    if (some_stay)
-      ScrollArea(client, Clamp16(-moved * item_height));
-    else
-      FillArea(client);
-  }
   PlaceItems(top, VisibleEnd());
-  if (!shown) return;
-  // Only the rows that came into view are drawn; the others moved with their pixels.
-  int32_t first = top, last = VisibleEnd();
-  if (some_stay) {
-    if (moved < 0)
-      last = std::min<int32_t>(last, int32_t(top) - moved);
-    else
-      first = int32_t(top) + rows - moved;
+  if (shown) ScrollRows(moved);
+  // A bar that scrolled the list has placed its thumb already, under the finger.
+  if (!scroll_from_bar) BroadcastRange(EV_RANGE_V_DRAW);
+}
+
+void VLIST::ScrollRows(int32_t moved) {
+  const int32_t dy = -moved * int32_t(item_height);
+  // Pixels beyond the screen's edges were never drawn: only what is on the screen can move.
+  const gRECT on_screen = the_display ? gRECT::Intersect(client, the_display->screen) : client;
+  if (on_screen.Width() <= 0 || on_screen.Height() <= 0) return;
+  const bool some_stay = std::abs(moved) < rows + partial && std::abs(dy) < on_screen.Height() &&
+                         FillKeepsStep(scheme, 0, dy);
+  if (!some_stay) {
+    FillArea(client);
+    for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i)
+      DrawItem(i, ITEM_AS_SELECTED);
+    return;
   }
-  for (int32_t i = std::max<int32_t>(first, 0); i < last; ++i)
-    DrawItem(int16_t(i), ITEM_AS_SELECTED);
+  ScrollArea(on_screen, int16_t(dy));
+  // The strip the pixels left holds rows that scrolled into view or came from beyond the
+  // screen's edge: those are drawn; the others moved with their pixels.
+  gRECT fresh = on_screen;
+  if (dy < 0)
+    fresh.top = int16_t(on_screen.bottom + dy);
+  else
+    fresh.bottom = int16_t(on_screen.top + dy);
+  for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) {
+    const gRECT row = RowRect(int32_t(i) - top);
+    if (row.top < fresh.bottom && row.bottom > fresh.top) DrawItem(i, ITEM_AS_SELECTED);
+  }
 }
 
 void VLIST::AddItem(WINDOW_OBJECT* item) {
@@ -358,8 +372,7 @@ void VLIST::PointerPress(EVENT& event) {
     // The kernel's repeat interval doubles as the list's double-click interval.
     if (click_count == 0)
       click_count = 1;
-    else if (click_count == 1 &&
-             Elapsed(the_kernel->now, last_click_ticks) < the_kernel->repeat_ticks)
+    else if (click_count == 1 && press_interval < the_kernel->repeat_ticks)
       click_count = 2;
 
     EVENT notice;
@@ -381,15 +394,20 @@ void VLIST::PointerPress(EVENT& event) {
 
 // One finger, from its press to its lift, belongs to the part the press landed on: a child (the
 // docked bar) or the rows. So a tap on an arrow always steps, a press on the thumb drags it as
-// the finger slides, and a tap on a row always selects it, in any order, with or without a
-// pointer that hovered over the bar first.
+// the finger slides, and a finger on the rows taps or swipes them, in any order, with or without
+// a pointer that hovered over the bar first.
 int16_t VLIST::PointerButton(EVENT& event) {
   const bool down = event.value > 0;
   // The touch screen reports a finger that slides while down as presses at the new point.
   // Such a slide is not a further press: it must not count as a double press.
   const bool slide = down && pointer_down;
+  const bool lift = !down && pointer_down;
   pointer_down = down ? 1 : 0;
-  if (down && !slide) press_on_child = SensitiveChildAt(event.x, event.y) ? 1 : 0;
+  if (down && !slide) {
+    // The next touch stops a glide where it is.
+    StopGlide();
+    press_on_child = SensitiveChildAt(event.x, event.y) ? 1 : 0;
+  }
   if (press_on_child) {
     const int16_t result = GROUP::HandleEvent(event);
     if (!down) press_on_child = 0;
@@ -401,17 +419,108 @@ int16_t VLIST::PointerButton(EVENT& event) {
   // A child may still hold the pointer from a hover or a finger that rested on it: the rows
   // take it back without spending the press on that.
   ReleaseCapture();
-  if (!slide) PointerPress(event);
-  last_click_ticks = the_kernel->now;
+  if (down && !slide)
+    TouchRows(event);
+  else if (slide)
+    SlideRows(event.x, event.y);
+  else if (lift)
+    LiftFromRows();
   // The rows keep the finger until it lifts, wherever it slides, so that its release comes here
   // and the next press is not taken for a slide; unless the press itself gave it away (a window
   // opened over the list while the notice was handled).
   return pointer_down ? PR_GRAB : PR_HANDLED;
 }
 
+void VLIST::TouchRows(const EVENT& event) {
+  press = event;
+  swiping = 0;
+  anchor_y = sample_y = previous_y = event.y;
+  sample_ticks = previous_ticks = the_kernel->now;
+  press_interval = Elapsed(the_kernel->now, last_click_ticks);
+  last_click_ticks = the_kernel->now;
+}
+
+void VLIST::SlideRows(int16_t x, int16_t y) {
+  if (!swiping) {
+    if (std::max(std::abs(x - press.x), std::abs(y - press.y)) <= SWIPE_THRESHOLD) return;
+    swiping = 1;
+    click_count = 0;
+  }
+  // The speed of a flick is measured over the last tick the finger moved in.
+  if (the_kernel->now != sample_ticks) {
+    previous_y = sample_y;
+    previous_ticks = sample_ticks;
+  }
+  sample_y = y;
+  sample_ticks = the_kernel->now;
+  // A row for every row's height the finger passed; the rows go the finger's way, so a finger
+  // going up shows the rows below.
+  const int32_t passed = (int32_t(y) - anchor_y) / item_height;
+  if (passed == 0) return;
+  anchor_y = Clamp16(anchor_y + passed * item_height);
+  const int32_t want = std::clamp<int32_t>(int32_t(top) - passed, 0, LastTop());
+  if (want != top) Scroll(Clamp16(want - top));
+}
+
+void VLIST::LiftFromRows() {
+  if (!swiping) {
+    // A tap: the row under the press is selected, as a press selected it before swipes.
+    PointerPress(press);
+    return;
+  }
+  swiping = 0;
+  // A finger that rested before it lifted leaves the rows where they are.
+  if (Elapsed(the_kernel->now, sample_ticks) > 1) return;
+  const int32_t ticks = std::max<int32_t>(Elapsed(sample_ticks, previous_ticks), 1);
+  StartGlide((int32_t(sample_y) - previous_y) / ticks);
+}
+
+int16_t VLIST::LastTop() const {
+  return int16_t(std::max<int32_t>(int32_t(items.Count()) - rows, 0));
+}
+
+void VLIST::StartGlide(int32_t pixels_per_tick) {
+  StopGlide();
+  if (std::abs(pixels_per_tick) < FLICK_MIN_SPEED || !the_kernel) return;
+  TIMER* timer = nullptr;
+  K_DLLIST<EVENT_DEVICE*>& devices = the_kernel->devices;
+  for (int16_t i = 0; i < devices.Count() && !timer; ++i)
+    timer = dynamic_cast<TIMER*>(devices.At(i));
+  if (!timer) return;
+  // The glide starts at the finger's speed, at most four rows a tick.
+  glide_speed = int16_t(std::min<int32_t>(std::abs(pixels_per_tick) * 256 / item_height, 1024));
+  glide_direction = pixels_per_tick < 0 ? 1 : -1;
+  glide_sum = 0;
+  EVENT step;
+  step.code = EV_LIST_GLIDE;
+  glide_timer = timer->AddTimer(TIMER_TICKS, this, &step, 1, -1, TIMER_DIRECT);
+  if (!glide_timer) glide_speed = 0;
+}
+
+void VLIST::GlideStep() {
+  glide_sum += glide_speed;
+  const int32_t whole = glide_sum / 256;
+  glide_sum %= 256;
+  const int32_t want = std::clamp<int32_t>(int32_t(top) + glide_direction * whole, 0, LastTop());
+  if (want != top) Scroll(Clamp16(want - top));
+  // A quarter slower every tick; it stops at the list's end or once below a sixteenth of a row.
+  glide_speed = int16_t(glide_speed * 3 / 4);
+  const bool at_end = glide_direction > 0 ? top >= LastTop() : top <= 0;
+  if (glide_speed < 16 || at_end) StopGlide();
+}
+
+void VLIST::StopGlide() {
+  glide_speed = 0;
+  glide_sum = 0;
+  if (!glide_timer) return;
+  if (glide_timer->owner) glide_timer->owner->RemoveTimer(glide_timer);
+  glide_timer = nullptr;
+}
+
 void VLIST::ForgetPointer() {
   pointer_down = 0;
   press_on_child = 0;
+  swiping = 0;
 }
 
 int16_t VLIST::HandleEvent(EVENT& event) {
@@ -430,7 +539,7 @@ int16_t VLIST::HandleEvent(EVENT& event) {
         WINDOW_OBJECT* item = ItemAt(i);
         if (item && !item->window) item->window = window;
       }
-      if (selected == -1 && items.Count()) selected = 0;
+      // A list made with no selection shows none until a row is chosen.
       selected_item = ItemAt(selected);
       if (selected_item && int32_t(top) + rows < selected) top = selected;
       PlaceItems(top, VisibleEnd());
@@ -461,6 +570,7 @@ int16_t VLIST::HandleEvent(EVENT& event) {
     case EV_DETACH:
       // A closed list paints nothing until it is drawn again.
       shown = 0;
+      StopGlide();
       ForgetPointer();
       return GROUP::HandleEvent(event);
     case EV_FLAGS_CHANGED:
@@ -480,16 +590,31 @@ int16_t VLIST::HandleEvent(EVENT& event) {
         Scroll(Clamp16(int32_t(items.Count()) - (int32_t(top) + rows)));
       return 1;
     case EV_SCROLL_V:
-      if (event.value != 0) Scroll(event.value);
+      if (event.value != 0) {
+        {
+          // The docked bar (a child) tells the list what its arrows and thumb did.
+          auto* from = dynamic_cast<WINDOW_OBJECT*>(event.source);
+          scroll_from_bar = from && from->parent == this;
+        }
+        Scroll(event.value);
+        scroll_from_bar = false;
+      }
       return 1;
     case EV_POINTER_BUTTON:
       return PointerButton(event);
     case EV_POINTER_MOVE:
     case EV_POINTER_HOLD:
       if (!pointer_down) return GROUP::HandleEvent(event);
-      // A held finger stays the list's until it lifts; a child that took its press follows it.
-      if (press_on_child) GROUP::HandleEvent(event);
+      // A held finger stays the list's until it lifts; a child that took its press follows it,
+      // and a mouse moved with its button down slides the rows as a finger does.
+      if (press_on_child)
+        GROUP::HandleEvent(event);
+      else if (event.code == EV_POINTER_MOVE)
+        SlideRows(event.x, event.y);
       return PR_GRAB;
+    case EV_LIST_GLIDE:
+      if (glide_timer) GlideStep();
+      return 1;
     case EV_POINTER_LEAVE:
     case EV_DEACTIVATE:
       ForgetPointer();
@@ -501,7 +626,13 @@ int16_t VLIST::HandleEvent(EVENT& event) {
 
 void VLIST::DumpChildren(std::string& out, int16_t depth) {
   GROUP::DumpChildren(out, depth);
-  for (int16_t i = 0; i < items.Count(); ++i) DumpObject(out, ItemAt(i), depth);
+  // A row's place in the list shows beside its rectangle: the selection, and the rows scrolled
+  // out of the list's view (their rectangles are where they were last shown).
+  for (int16_t i = 0; i < items.Count(); ++i) {
+    const char* marks = i == selected ? (Visible(i) ? " selected" : " selected off-screen")
+                                      : (Visible(i) ? nullptr : " off-screen");
+    DumpObject(out, ItemAt(i), depth, marks);
+  }
 }
 
 }  // namespace qor

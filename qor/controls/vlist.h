@@ -8,6 +8,12 @@
 // pointer presses to them. The group's children stay free for decorations, chiefly a docked
 // SCROLL_BAR, which the list keeps informed of its range and which scrolls the list.
 //
+// A finger scrolls the rows by sliding them: once it has slid SWIPE_THRESHOLD pixels from where
+// it touched, the rows follow it, a row each time it passes a row's height, and a quick flick
+// glides on for a few rows, slowing down, until the list's end or the next touch. A slide never
+// selects: a row is selected by a tap, a press and a lift in place, when the finger lifts. The
+// glide runs on the TIMER device, once a tick; without one a flick stops where the finger left.
+//
 // Only the items on screen are ever touched by a scroll, so its cost does not grow with the
 // number of items. Indexes and counts are 16-bit: a list holds at most 32,767 items.
 
@@ -24,6 +30,15 @@ constexpr int16_t ITEM_NORMAL = 0;
 constexpr int16_t ITEM_HIGHLIGHTED = 1;
 constexpr int16_t ITEM_AS_SELECTED = 2;  // highlighted when it is the selection
 
+// Pixels a finger slides (either way) before a press on the rows becomes a swipe.
+constexpr int16_t SWIPE_THRESHOLD = 8;
+// The slowest finger, in pixels a tick, whose lift starts a glide.
+constexpr int16_t FLICK_MIN_SPEED = 10;
+// The list's own timer message: one step of a glide.
+constexpr uint16_t EV_LIST_GLIDE = 64272;
+
+struct TIMER_BLOCK;
+
 class VLIST : public GROUP {
  public:
   // `selected` -1 for none; `item_height` 0 takes the kernel's control_height. SEL_TO_PARENT in
@@ -38,7 +53,8 @@ class VLIST : public GROUP {
   void Draw() override;
 
   virtual void DrawItem(int16_t index, int16_t mode);
-  // Moves `top` by delta rows and repaints; `top` is not checked against the item count.
+  // Moves `top` by delta rows and repaints; `top` is not checked against the item count. A
+  // docked bar is told the new range, unless the bar itself asked for the scroll.
   virtual void Scroll(int16_t delta);
   virtual void AddItem(WINDOW_OBJECT* item);
   // After the selection, which it becomes.
@@ -69,6 +85,8 @@ class VLIST : public GROUP {
   int16_t press_on_child = 0;      // 1 while the held finger's press went to a child (the bar)
   int16_t selected = -1;           // index of the selection, -1 for none
   WINDOW_OBJECT* selected_item = nullptr;
+  int16_t swiping = 0;       // 1 once the held finger slid past SWIPE_THRESHOLD
+  int16_t glide_speed = 0;   // rows a tick, in 256ths, while a flick glides on; 0 at rest
   int16_t shown = 0;        // 1 once drawn; until then changes are not painted
   int16_t auto_select = 0;  // 1: added and inserted items become the selection, scrolled in
 
@@ -93,9 +111,32 @@ class VLIST : public GROUP {
   void PointerPress(EVENT& event);
   // The finger was taken elsewhere: its release will not come here.
   void ForgetPointer();
+  // A finger on the rows: down, sliding, lifted.
+  void TouchRows(const EVENT& event);
+  void SlideRows(int16_t x, int16_t y);
+  void LiftFromRows();
+  // The highest `top` that still fills the rows.
+  int16_t LastTop() const;
+  void StartGlide(int32_t pixels_per_tick);
+  void GlideStep();
+  void StopGlide();
   // Moves the pixels inside `area` vertically, the list's background filling the gap.
   void ScrollArea(const gRECT& area, int16_t dy);
   void FillArea(const gRECT& area);
+  // Repaints the rows after `top` moved by `moved`: the pixels that stay on the screen move, the
+  // rest is drawn; all of it is drawn when moved pixels would not match a repaint.
+  void ScrollRows(int32_t moved);
+
+ private:
+  bool scroll_from_bar = false;  // an EV_SCROLL_V of the docked bar is being handled
+  EVENT press{};                  // the held finger's press on the rows, acted on at a tap's lift
+  int16_t anchor_y = 0;           // finger row at which the rows last moved with it
+  int16_t sample_y = 0, previous_y = 0;  // the finger's row at its last two ticks
+  int32_t sample_ticks = 0, previous_ticks = 0;
+  int32_t press_interval = 0;     // ticks from the press before to this one
+  int32_t glide_sum = 0;          // 256ths of a row the glide has yet to move
+  int16_t glide_direction = 0;    // +1: `top` grows
+  TIMER_BLOCK* glide_timer = nullptr;
 };
 
 }  // namespace qor

@@ -38,7 +38,7 @@ static void Send(EVENT_OBJECT* object, uint16_t code) {
 
 KERNEL::KERNEL(uint16_t event_queue_size, uint16_t deferred_queue_size) {
   id = type_id = ID_KERNEL;
-  now = last_activity = last_caret_toggle = last_blink = HostTicks();
+  now = last_activity = last_input = last_caret_toggle = last_blink = HostTicks();
   the_kernel = this;
   the_display = nullptr;
   // A closed window ends the program as Esc does.
@@ -122,7 +122,7 @@ int16_t KERNEL::Run(WINDOW* modal) {
     modal->flags |= WF_MODAL;
     OpenWindow(modal);
   }
-  now = last_activity = HostTicks();
+  now = last_activity = last_input = HostTicks();
   // A loop run from inside a handler shows a drag outline between its own passes.
   const int16_t outer_lifts = outline_lifts;
   outline_lifts = 0;
@@ -223,7 +223,9 @@ int16_t KERNEL::Poll(int16_t dispatch) {
   EVENT event;
   if (dispatch && event_queue.Get(event)) {
     activity = 1;
-    if (event.target_id == ID_KERNEL)
+    if (TakeInput(event)) {
+      // Part of the touch that woke the screen: taken in, and no further.
+    } else if (event.target_id == ID_KERNEL)
       HandleEvent(event);
     else
       Deliver(event, 0);
@@ -257,6 +259,22 @@ int16_t KERNEL::Poll(int16_t dispatch) {
   }
   RestoreOutline();
   return activity;
+}
+
+bool KERNEL::TakeInput(const EVENT& event) {
+  const bool pointer = event.code == EV_POINTER_BUTTON || event.code == EV_POINTER_MOVE ||
+                       event.code == EV_POINTER_HOLD;
+  if (!pointer && event.code != EV_KEY) return false;
+  last_input = now;
+  if (wake_touch == WAKE_NONE) return false;
+  const bool press = event.code == EV_POINTER_BUTTON && event.value > 0;
+  if (!pointer || (wake_touch == WAKE_ARMED && !press)) {
+    // A key or a hovering pointer woke the screen: it goes on.
+    wake_touch = WAKE_NONE;
+    return false;
+  }
+  wake_touch = event.code == EV_POINTER_BUTTON && event.value == 0 ? WAKE_NONE : WAKE_DROPPING;
+  return true;
 }
 
 int16_t KERNEL::HandleEvent(EVENT& event) {

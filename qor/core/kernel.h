@@ -53,6 +53,12 @@ class KERNEL : public EVENT_OBJECT {
   bool ReadyForInput() const;
   int16_t Run(WINDOW* modal = nullptr);
   int16_t Poll(int16_t dispatch);
+  // Ticks since the kernel last took in input: a key, or a pointer's press, move, hold or lift.
+  int32_t InputIdleTicks() const { return Elapsed(now, last_input); }
+  // The screen saver was closed by what is waiting: when that is a touch (a press), the press,
+  // its slides and holds and its lift are taken in and dropped, so the touch that woke the
+  // screen acts on nothing under it. A key or a pointer that only moved goes on as usual.
+  void DropWakingTouch() { wake_touch = WAKE_ARMED; }
 
   // Display, devices, blinkers, schemes, lookup.
   void SetDisplay(DISPLAY_DEVICE* display);
@@ -85,6 +91,7 @@ class KERNEL : public EVENT_OBJECT {
   int16_t busy = 0;
   int16_t finger_down = 0;  // a touch device reports a finger on the screen
   int32_t last_activity = 0;
+  int32_t last_input = 0;  // `now` when input was last taken in
   WINDOW_OBJECT* desktop = nullptr;
   int16_t dragging = 0;
   WINDOW* drag_window = nullptr;
@@ -136,6 +143,8 @@ class KERNEL : public EVENT_OBJECT {
   void LiftOutline();
   void RestoreOutline();
   int32_t IdleTicks() const;
+  // Takes in an input event: true when it is dropped as part of the touch that woke the screen.
+  bool TakeInput(const EVENT& event);
 
   // Window-stack helpers.
   WINDOW* TopWindow();
@@ -153,6 +162,8 @@ class KERNEL : public EVENT_OBJECT {
   // Set while the kernel is deleted: the windows close without repainting what they uncover
   // (the last frame has been shown) and without their zoom.
   bool ending = false;
+  enum WAKE_TOUCH : int16_t { WAKE_NONE, WAKE_ARMED, WAKE_DROPPING };
+  WAKE_TOUCH wake_touch = WAKE_NONE;
 };
 
 // The two library-wide references every part of the library reaches.

@@ -22,4 +22,11 @@ void FreeImage(uint8_t* buffer) {
   delete[] buffer;
 }
 
+bool FillKeepsStep(const SCHEME* scheme, int32_t dx, int32_t dy) {
+  if (!scheme || (dx % 8 == 0 && dy % 8 == 0)) return true;
+  // Pattern 0 is all background, the solid pattern all pen.
+  return scheme->pattern == 0 || scheme->pattern == uint16_t(PATTERN_SOLID) ||
+         scheme->fill == scheme->back;
+}
+
 }  // namespace qor

@@ -126,4 +126,10 @@ class DISPLAY_DEVICE {
 // Image buffers from SaveImage are allocated with new[] and released with this.
 void FreeImage(uint8_t* buffer);
 
+// Whether pixels filled with the scheme still match a fresh fill after moving by (dx, dy):
+// patterns are anchored to the screen, so a textured fill keeps in step only when it moves by
+// whole 8 x 8 tiles; a solid or single-colour fill keeps in step at any offset. No scheme is the
+// display's solid default.
+bool FillKeepsStep(const SCHEME* scheme, int32_t dx, int32_t dy);
+
 }  // namespace qor

@@ -51,6 +51,7 @@ int16_t SCREEN_SAVER::Poll() {
     // the saver as if the saver had never been there.
     kernel.Post(EV_POINTER_RESUME, 0, ID_MOUSE);
     Close();
+    if (!wake_touch_acts) kernel.DropWakingTouch();
   } else {
     EVENT step;
     step.code = EV_SAVER_STEP;

@@ -2,7 +2,8 @@
 // SCREEN_SAVER: the event device that watches for idleness. When nothing has reached the kernel's
 // event queue for longer than its timeout it opens its saver window over everything and steps
 // the window's animation once per polling pass; the first queued event closes the window again
-// and is then dispatched as usual, so the touch or key that wakes the screen is not lost.
+// and is then dispatched as usual, so the touch or key that wakes the screen is not lost. A kiosk
+// turns `wake_touch_acts` off: the touch that wakes the screen then acts on nothing under it.
 
 #include <cstdint>
 
@@ -32,6 +33,8 @@ class SCREEN_SAVER : public EVENT_DEVICE {
   int32_t timeout;     // ticks of idleness before the saver starts
   WINDOW* saver;
   int16_t active = 0;  // 1 while the saver window is open
+  // 1: the waking touch goes on to whatever lies under it; 0: it only wakes the screen.
+  int16_t wake_touch_acts = 1;
 
  private:
   void Open();

@@ -36,7 +36,7 @@ static void AppendQuoted(std::string& out, const char* text) {
   out += '"';
 }
 
-void DumpObject(std::string& out, WINDOW_OBJECT* object, int16_t depth) {
+void DumpObject(std::string& out, WINDOW_OBJECT* object, int16_t depth, const char* marks) {
   if (!object) return;
   out.append(size_t(depth) * 2, ' ');
   char line[96];
@@ -49,6 +49,7 @@ void DumpObject(std::string& out, WINDOW_OBJECT* object, int16_t depth) {
     AppendQuoted(out, text);
   }
   if (!(object->flags & WF_VISIBLE)) out += " hidden";
+  if (marks) out += marks;
   out += '\n';
   object->DumpChildren(out, int16_t(depth + 1));
 }

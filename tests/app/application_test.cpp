@@ -13,6 +13,7 @@
 #include "qor/input/keyboard.h"
 #include "qor/input/mouse_device.h"
 #include "qor/input/timer.h"
+#include "qor/platform/host.h"
 #include "qor/saver/screen_saver.h"
 #include "tests/demo/demo_fixture.h"
 
@@ -178,3 +179,117 @@ TEST(Application, TheProgramsRotationUnlessTheCommandLineNamesOne) {
     EXPECT_EQ(app.Run(), 0);
   }
 }
+
+namespace {
+
+constexpr uint16_t GO_HOME = FIRST_APP_EVENT_CODE + 7;
+
+// What a kiosk's start screen saw: its idle notices and the presses that reached it.
+struct KIOSK_LOG {
+  std::vector<int16_t> notices;  // their values
+  std::vector<int32_t> notice_ticks;
+  int presses = 0;
+};
+
+class KIOSK_PAD : public PAD {
+ public:
+  KIOSK_PAD(const gRECT& r, KIOSK_LOG& log) : PAD(r), seen(log) {}
+  int16_t HandleEvent(EVENT& event) override {
+    if (event.code == GO_HOME) {
+      seen.notices.push_back(event.value);
+      seen.notice_ticks.push_back(the_kernel->now);
+      return 1;
+    }
+    if (event.code == EV_POINTER_BUTTON && event.value == 1) ++seen.presses;
+    return PAD::HandleEvent(event);
+  }
+  KIOSK_LOG& seen;
+};
+
+// A kiosk's session: the idle notice once per quiet spell, Esc that does not end the program,
+// and the touch that wakes the screen saver waking it only; the time since the last input.
+// The same run without the kiosk settings lets the waking touch through and Esc end the run.
+TEST(Application, KioskSessions) {
+  SCRATCH scratch;
+  const fs::path script = scratch / "kiosk.script";
+  WriteFile(script,
+            "wait 600\n"     // 33 s: one notice at 30 s
+            "key Esc\n"      // input: the next notice is 30 s after it
+            "wait 1300\n"    // a notice, then the saver at 60 s
+            "touch 50 50\n"  // wakes the screen
+            "wait 2\n"
+            "touch 52 50\n"
+            "lift\n"
+            "touch 50 50\n"  // a press on the pad
+            "lift\n"
+            "wait 5\n");
+  for (const bool kiosk : {true, false}) {
+    SCOPED_TRACE(kiosk ? "kiosk" : "defaults");
+    ARGS args({"app", "-headless", "-script=" + script.string(), "MOUSE=ELO"});
+    APPLICATION_OPTIONS options;
+    options.saver_seconds = 60;
+    options.idle_seconds = 30;
+    options.idle_code = GO_HOME;
+    if (kiosk) options.wake_touch_acts = options.esc_quits = KIOSK_CHOICE::OFF;
+    APPLICATION app(args.argc(), args.argv(), options);
+    ASSERT_TRUE(app.Ready());
+    KIOSK_LOG log;
+    app.Open(new KIOSK_PAD(gRECT{0, 0, 200, 200}, log));
+    ::testing::internal::CaptureStderr();
+    const int status = app.Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (!kiosk) {
+      // Esc ended the run with the script still to come.
+      EXPECT_EQ(status, 2);
+      EXPECT_NE(err.find("script:3: the program ended before"), std::string::npos) << err;
+      ASSERT_EQ(log.notices.size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(log.notices.size(), 2u);
+    EXPECT_EQ(log.notices[0], 30);
+    // 30 s of 19 ticks after the start, and after the key 600 ticks later.
+    EXPECT_EQ(Elapsed(log.notice_ticks[1], log.notice_ticks[0]), 600);
+    EXPECT_EQ(log.presses, 1);  // the waking touch reached nothing
+  }
+}
+
+// Without the kiosk settings the waking touch goes on to the window under the saver.
+TEST(Application, TheWakingTouchActsByDefault) {
+  SCRATCH scratch;
+  const fs::path script = scratch / "wake.script";
+  WriteFile(script, "wait 1200\ntouch 50 50\nlift\nwait 5\n");
+  ARGS args({"app", "-headless", "-script=" + script.string(), "MOUSE=ELO"});
+  APPLICATION_OPTIONS options;
+  options.saver_seconds = 60;
+  APPLICATION app(args.argc(), args.argv(), options);
+  ASSERT_TRUE(app.Ready());
+  KIOSK_LOG log;
+  app.Open(new KIOSK_PAD(gRECT{0, 0, 200, 200}, log));
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(log.presses, 1);
+  EXPECT_TRUE(log.notices.empty());
+}
+
+// The time since the last input: input of any kind sets it back, other events do not.
+TEST(Application, InputIdleTicksCountsFromTheLastInput) {
+  ARGS args({"app", "-headless"});
+  APPLICATION app(args.argc(), args.argv());
+  ASSERT_TRUE(app.Ready());
+  KERNEL& kernel = *app.Kernel();
+  kernel.Post(EV_KEY, 0);
+  kernel.Poll(1);
+  EXPECT_EQ(kernel.InputIdleTicks(), 0);
+  HostAdvanceTicks(40);
+  kernel.Poll(1);
+  EXPECT_EQ(kernel.InputIdleTicks(), 40);
+  kernel.Post(EV_REDRAW, 0);
+  kernel.Poll(1);
+  EXPECT_EQ(kernel.InputIdleTicks(), 40);
+  kernel.Post(EV_POINTER_MOVE, 0);
+  kernel.Poll(1);
+  EXPECT_EQ(kernel.InputIdleTicks(), 0);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "qor/controls/clock.h"
 #include "qor/controls/file_picker.h"
@@ -63,6 +64,33 @@ TEST_F(ClockPixelTest, DialHandsAndSecondHand) {
   EXPECT_EQ(PixelAt(90, 59), 8);
 }
 
+// A new minute draws the dial whole with the new hands: the screen is then what a repaint draws,
+// also at twelve, where the hands cross the mark and each other, and where the old hour hand
+// crossed the hub.
+TEST_F(ClockPixelTest, ANewMinuteLeavesWhatARepaintDraws) {
+  for (const int hour : {11, 23, 2, 8}) {
+    HostUseVirtualClock(int16_t(hour), 59, 58, 2026, 1, 21);
+    auto* clock = new CLOCK(gRECT{10, 10, 110, 110}, 4, 23, 0, 0x0015, 0x1A40);
+    WINDOW* window = Open(clock);
+    // A pass of the loop each second, with the deferred queue (the clock's timer query) served.
+    for (int i = 0; i < 4; ++i) {
+      if (i) HostAdvanceTicks(19);
+      kernel->quit = 0;
+      kernel->Post(EV_QUIT, 0);
+      kernel->Run();
+    }
+    kernel->quit = 0;
+    ASSERT_EQ(clock->current_time.minute, 0) << hour;
+    const std::vector<uint8_t> ticked = Snapshot(clock->rect);
+    clock->Draw();
+    const std::vector<uint8_t> repainted = Snapshot(clock->rect);
+    int differ = 0;
+    for (size_t i = 0; i < ticked.size(); ++i) differ += ticked[i] != repainted[i];
+    EXPECT_EQ(differ, 0) << hour << ":00";
+    kernel->CloseWindow(window);
+  }
+}
+
 TEST_F(ClockPixelTest, PickerRowsAndHighlight) {
   char pattern[] = "/tmp/qor-pick-pixels-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -75,10 +103,13 @@ TEST_F(ClockPixelTest, PickerRowsAndHighlight) {
   auto* picker =
       new PICK_FILE(area, "", 1, 0x1AC0, 6, 0x1041, 7, 0x1CC1, 8, 0x1CC0, 10, 0x18C0, 4, 9, 0, 16);
   Open(picker);
-  // The list's rows start at (14, 48), inside its one-pixel frame. The first entry, a single
-  // backslash at indent 0, is the selection: a black bar with its text in the item scheme's white.
+  // The list's rows start at (14, 48), inside its one-pixel frame; nothing is selected at first.
+  // Selected, the first entry, a single backslash at indent 0, is a black bar with its text in
+  // the item scheme's white.
   auto white_in = [&](int top) { return Count(15, {14, int16_t(top), 100, int16_t(top + 16)}); };
   auto black_in = [&](int top) { return Count(0, {14, int16_t(top), 100, int16_t(top + 16)}); };
+  EXPECT_EQ(PixelAt(14, 49), 14);
+  picker->list->SelectIndex(0);
   EXPECT_EQ(PixelAt(14, 49), 0);
   EXPECT_GT(white_in(48), 0);
   // The other rows: yellow with black text, indented by 4 more per level.

@@ -181,15 +181,15 @@ TEST_F(ClockTest, HandsAtAFixedTime) {
   EXPECT_EQ(clock->hour_hand.to, 25);
   EXPECT_EQ(clock->second_hand.to, 44);
   std::vector<std::string> lines = Lines("DrawLineIn");
-  // 60 minute dots, 12 hour marks, two old hands painted over, two new hands, the second hand.
-  ASSERT_EQ(lines.size(), 60u + 12u + 5u);
+  // 60 minute dots, 12 hour marks, the two hands, the second hand.
+  ASSERT_EQ(lines.size(), 60u + 12u + 3u);
   EXPECT_EQ(lines[0], "DrawLineIn 60,16,60,16");    // the dot at twelve
   EXPECT_EQ(lines[60], "DrawLineIn 60,20,60,16");   // the mark at twelve
   EXPECT_EQ(lines[63], "DrawLineIn 99,59,103,59");  // the mark at three
   // 15:15:30: minute hand at 90 degrees, hour hand at 97, second hand at 180.
-  EXPECT_EQ(lines[74], "DrawLineIn 62,59,94,59");
-  EXPECT_EQ(lines[75], "DrawLineIn 62,60,84,63");
-  EXPECT_EQ(lines[76], "DrawLineIn 60,62,60,103");
+  EXPECT_EQ(lines[72], "DrawLineIn 62,59,94,59");
+  EXPECT_EQ(lines[73], "DrawLineIn 62,60,84,63");
+  EXPECT_EQ(lines[74], "DrawLineIn 60,62,60,103");
   EXPECT_EQ(display->PixelAt(94, 59), 8);       // minute hand's tip
   EXPECT_EQ(display->PixelAt(84, 63), 0);       // hour hand's tip
   EXPECT_EQ(display->PixelAt(60, 90), 7 ^ 15);  // second hand, exclusive-or on the face's 7
@@ -232,7 +232,7 @@ TEST_F(ClockTest, RedrawPutsTheSecondHandBackForTheNextTickToMove) {
   redraw.rect = clock->rect;
   clock->HandleEvent(redraw);
   EXPECT_EQ(clock->second_drawn, 1);
-  EXPECT_EQ(Lines("DrawLineIn").size(), 60u + 12u + 4u + 1u);  // ticks, hands, second hand
+  EXPECT_EQ(Lines("DrawLineIn").size(), 60u + 12u + 2u + 1u);  // ticks, hands, second hand
   display->Reset();
   HostAdvanceTicks(19);
   Pass();
@@ -264,7 +264,7 @@ TEST_F(ClockTest, SmallDialHasNoMinuteDots) {
   auto* clock = new CLOCK(gRECT{10, 10, 76, 76}, 4, 0, 0x0011, 0x1A40);
   Open(clock);
   EXPECT_EQ(clock->radius, 29);
-  EXPECT_EQ(Lines("DrawLineIn").size(), 12u + 4u);
+  EXPECT_EQ(Lines("DrawLineIn").size(), 12u + 2u);
 }
 
 TEST_F(ClockTest, DateBelowAnAnalogDial) {

@@ -98,6 +98,22 @@ TEST_F(DecorationsTest, TitleBarDrawsABottomLineOrARaisedBevel) {
   EXPECT_EQ(display->PixelAt(int16_t(r.left + 1), int16_t(r.bottom - 2)), 3);
 }
 
+// A fixed title bar keeps its window where it is: a press and a slide move nothing.
+TEST_F(DecorationsTest, AFixedTitleBarDoesNotDrag) {
+  Dress("Kiosk", uint16_t(TITLE_STYLE | TB_FIXED), "Help");
+  const gRECT before = window->rect;
+  EVENT press = Pointer(EV_POINTER_BUTTON, 1, 200, 60);
+  kernel->HandleEvent(press);
+  Deliver();
+  EXPECT_EQ(kernel->dragging, 0);
+  EVENT move = Pointer(EV_POINTER_BUTTON, 1, 230, 80);
+  kernel->HandleEvent(move);
+  EVENT lift = Pointer(EV_POINTER_BUTTON, 0, 230, 80);
+  kernel->HandleEvent(lift);
+  Deliver();
+  EXPECT_EQ(window->rect, before);
+}
+
 TEST_F(DecorationsTest, PressingTheTitleBarDragsTheWindowAndItsDecorationsAlong) {
   Dress("QOR DEMO", TITLE_STYLE, "Help");
   // A release over the bar neither drags nor passes the event on.

@@ -135,7 +135,7 @@ TEST_F(FlagItemTest, LayoutColoursAndOwnText) {
   auto* item = new FLAG_ITEM(9, text, 0, &word, 1, 1, 0, ITEM_STYLE);
   std::strcpy(text, "Gone!");
   EXPECT_STREQ(item->text, "Extra");  // its own copy
-  auto* list = new VLIST({100, 50, 300, 250}, 8, LIST_STYLE, -1, 0);
+  auto* list = new VLIST({100, 50, 300, 250}, 8, LIST_STYLE, 0, 0);
   list->AddItem(item);
   Open({list});
   // 8-pixel font: "[ ]" is 24 wide, then half a character and one more.

@@ -89,6 +89,10 @@ TEST_F(ListPixelTest, EveryIncrementalChangeLooksLikeARepaint) {
   ASSERT_EQ(list->rows, 7);
   ASSERT_EQ(list->partial, 1);
   ExpectSameAsRepaint("opening");
+  // No selection: every row in the list's white.
+  EXPECT_EQ(surface.PixelAt(list->client.left + 100, list->client.top + 12), 15);
+  list->SelectIndex(0);
+  ExpectSameAsRepaint("selecting the first row");
   // The selection bar in the text colour, the other rows in the list's white.
   EXPECT_EQ(surface.PixelAt(list->client.left + 100, list->client.top + 12), 1);
   EXPECT_EQ(surface.PixelAt(list->client.left + 100, list->client.top + 36), 15);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "qor/controls/selector.h"
+#include "qor/input/timer.h"
+#include "qor/window/dump.h"
 #include "tests/controls/list_fixture.h"
 
 using namespace qor;
@@ -70,9 +73,10 @@ TEST_F(VlistTest, RowsPartialRowAndFirstPlacement) {
   EXPECT_EQ(list->partial, 1);
   EXPECT_EQ(list->partial_rect, (gRECT{101, 243, 299, 249}));
   EXPECT_EQ(list->top, 0);
-  // No initial selection: the first item is taken and told so.
-  EXPECT_EQ(list->selected, 0);
-  EXPECT_EQ(rows[0]->Count(EV_ITEM_SELECTED), 1);
+  // Made with no selection, the list shows none.
+  EXPECT_EQ(list->selected, -1);
+  EXPECT_EQ(list->selected_item, nullptr);
+  EXPECT_EQ(rows[0]->Count(EV_ITEM_SELECTED), 0);
   for (int k = 0; k <= 6; ++k) EXPECT_EQ(rows[size_t(k)]->rect, Row(k)) << k;
 
   // Drawing paints the seven visible items, the seventh clipped to the last 6 pixels.
@@ -81,8 +85,12 @@ TEST_F(VlistTest, RowsPartialRowAndFirstPlacement) {
   EXPECT_EQ(display->Calls("PushClip"), 1);
   EXPECT_EQ(display->PaintedIn({100, 250, 300, 290}), 0);
   EXPECT_EQ(MarkerOn(6), MarkerColour(6));
-  EXPECT_EQ(BackgroundOn(0), 1);  // the selection: a bar in the text colour
+  EXPECT_EQ(BackgroundOn(0), 7);
   EXPECT_EQ(BackgroundOn(1), 7);
+  // Once a row is chosen, it is a bar in the text colour.
+  list->SelectIndex(1);
+  EXPECT_EQ(BackgroundOn(0), 7);
+  EXPECT_EQ(BackgroundOn(1), 1);
 }
 
 TEST_F(VlistTest, ScrollRequestsMoveTopAndDrawOnlyWhatCameIntoView) {
@@ -184,7 +192,7 @@ TEST_F(VlistTest, PressesSelectAndCountClicksWithinTheRepeatInterval) {
   // Every press reaches the item: focus first, then the press itself.
   EXPECT_EQ(rows[2]->Count(EV_FOCUS), 3);
   EXPECT_EQ(rows[2]->Count(EV_POINTER_BUTTON), 3);
-  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 1);
+  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 0);  // never selected
   EXPECT_EQ(rows[2]->Count(EV_UNFOCUS), 1);
   EXPECT_EQ(BackgroundOn(3), 1);
   EXPECT_EQ(BackgroundOn(2), 7);
@@ -243,8 +251,8 @@ TEST_F(VlistTest, EveryTapLandsOnTheArrowOrRowUnderIt) {
   constexpr int16_t UP = 67, DOWN = 233, ARROWS = 283, ROW_X = 200;
   // clang-format off
   const Case cases[] = {
-      {TAP,  ARROWS, DOWN, 1, 0},
-      {TAP,  ARROWS, DOWN, 2, 0},
+      {TAP,  ARROWS, DOWN, 1, -1},
+      {TAP,  ARROWS, DOWN, 2, -1},
       {TAP,  ROW_X,  67,   2, 2},   // the first row, now item 2
       {TAP,  ARROWS, DOWN, 3, 2},
       {TAP,  ROW_X,  99,   3, 4},   // the second row
@@ -295,7 +303,7 @@ TEST_F(VlistTest, APressOnTheThumbDragsItAsTheFingerSlides) {
   EXPECT_EQ(bar->thumb_pos, 83);
   EXPECT_EQ(list->top, 10);
   EXPECT_EQ(bar->position, 10);
-  EXPECT_EQ(list->selected, 0);  // the rows it passed over were not pressed
+  EXPECT_EQ(list->selected, -1);  // the rows it passed over were not pressed
   EXPECT_TRUE(Selections().empty());
   // The next tap on a row selects it.
   Tap(200, 67);
@@ -308,13 +316,14 @@ TEST_F(VlistTest, AFingerLiftedAwayFromTheListLeavesTheNextTapWhole) {
     const char* what;
     int16_t x, y;  // where the finger slides to and lifts
     OPENS opens;   // a modal window over the list, which takes the lift
+    size_t notices;  // with the next tap's: a slide away is a swipe, which selects nothing
   };
   // clang-format off
   const Case cases[] = {
-      {"beside the list, inside its window",    350, 150, NOTHING},
-      {"off its window",                        500, 400, NOTHING},
-      {"onto a window the press opened",        200, 131, AFTER_THE_PRESS},
-      {"onto a window the notice opened",       200, 131, WHILE_THE_NOTICE_IS_HANDLED},
+      {"beside the list, inside its window",    350, 150, NOTHING,                     1},
+      {"off its window",                        500, 400, NOTHING,                     1},
+      {"onto a window the press opened",        200, 131, AFTER_THE_PRESS,             1},
+      {"onto a window the notice opened",       200, 131, WHILE_THE_NOTICE_IS_HANDLED, 2},
   };
   // clang-format on
   window->rect = {0, 0, 400, 300};
@@ -342,7 +351,7 @@ TEST_F(VlistTest, AFingerLiftedAwayFromTheListLeavesTheNextTapWhole) {
     Tap(200, 163);  // the fourth row
     EXPECT_EQ(list->selected, 3);
     const std::vector<EVENT>& got = window->notices;
-    EXPECT_EQ(got.size(), seen + 2);
+    EXPECT_EQ(got.size(), seen + c.notices);
     if (got.size() > seen) {
       EXPECT_EQ(got.back().x, 3);
       EXPECT_EQ(got.back().value, 1);
@@ -361,7 +370,7 @@ TEST_F(VlistTest, AddingKeepsTheBarsRangeAndAutoSelectScrollsTheNewItemIn) {
   EXPECT_EQ(list->selected, 16);
   EXPECT_EQ(list->top, 11);  // the new item on the last whole row
   EXPECT_EQ(extra->rect, Row(5, 267));
-  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 1);
+  EXPECT_EQ(rows[0]->Count(EV_UNFOCUS), 0);  // there was no selection to lose
   EXPECT_EQ(extra->Count(EV_FOCUS), 1);
   EXPECT_EQ(BackgroundOn(5), 1);
   EXPECT_EQ(bar->total, 17);
@@ -476,7 +485,7 @@ TEST_F(VlistTest, RemovingAdjustsSelectionTopAndRepaintsTheGap) {
 }
 
 TEST_F(VlistTest, RemovingTheLastRowFillsItAndAStrangerIsIgnored) {
-  VLIST* list = OpenList(3);
+  VLIST* list = OpenList(3, 0);
   list->Draw();
   ROW_ITEM stranger(99);
   list->RemoveItem(&stranger);
@@ -498,7 +507,7 @@ TEST_F(VlistTest, OutOfRangeSelectionsLeaveNothingSelected) {
     int16_t want_selected;
     int16_t want_top;
   };
-  const Case cases[] = {{99, -1, 0}, {-7, -1, 0}, {-1, 0, 0}, {12, 12, 12}, {6, 6, 0}};
+  const Case cases[] = {{99, -1, 0}, {-7, -1, 0}, {-1, -1, 0}, {12, 12, 12}, {6, 6, 0}};
   for (const Case& c : cases) {
     rows.clear();
     VLIST* list = MakeList(LIST_RECT, 16, c.initial);
@@ -637,6 +646,133 @@ TEST_F(VlistTest, ScrollCostDoesNotGrowWithTheItemCount) {
   EXPECT_EQ(std::count_if(large.begin(), large.end(),
                           [](const std::string& s) { return s.rfind("ScrollRect", 0) == 0; }),
             1);
+}
+
+// A finger that slides past the threshold moves the rows with it, a row for each row's height it
+// passes, and selects nothing; a finger at rest when it lifts leaves the rows where they are.
+TEST_F(VlistTest, ASwipeScrollsWithTheFingerAndSelectsNothing) {
+  VLIST* list = OpenList(16, -1, true);
+  list->Draw();
+  Route(EV_POINTER_BUTTON, 1, 200, 200);
+  Route(EV_POINTER_BUTTON, 1, 200, 195);  // within the threshold: still a tap
+  EXPECT_EQ(list->swiping, 0);
+  Route(EV_POINTER_BUTTON, 1, 200, 150);  // up a row's height and more
+  EXPECT_EQ(list->swiping, 1);
+  EXPECT_EQ(list->top, 1);
+  Route(EV_POINTER_BUTTON, 1, 200, 100);
+  EXPECT_EQ(list->top, 3);
+  EXPECT_EQ(bar->position, 3);  // the bar follows
+  HostAdvanceTicks(5);
+  Route(EV_POINTER_BUTTON, 0, 200, 100);
+  EXPECT_EQ(list->top, 3);
+  EXPECT_EQ(list->selected, -1);
+  EXPECT_TRUE(Selections().empty());
+  for (ROW_ITEM* item : rows) EXPECT_EQ(item->Count(EV_FOCUS), 0) << item->number;
+
+  // Down again, past the first row: the rows stop at the top.
+  Route(EV_POINTER_BUTTON, 1, 200, 60);
+  Route(EV_POINTER_BUTTON, 1, 200, 240);
+  EXPECT_EQ(list->top, 0);
+  HostAdvanceTicks(5);
+  Route(EV_POINTER_BUTTON, 0, 200, 240);
+  EXPECT_TRUE(Selections().empty());
+
+  // A tap selects on its lift.
+  HostAdvanceTicks(50);
+  Route(EV_POINTER_BUTTON, 1, 200, 100);
+  EXPECT_EQ(list->selected, -1);
+  Route(EV_POINTER_BUTTON, 0, 200, 100);
+  EXPECT_EQ(list->selected, 1);
+  ASSERT_EQ(Selections().size(), 1u);
+}
+
+// A flick glides on, slower every tick, and the next touch stops it; a glide stops at the end.
+TEST_F(VlistTest, AFlickGlidesOnUntilTheNextTouchOrTheEnd) {
+  auto* timer = new TIMER;
+  kernel->AddDevice(timer);
+  VLIST* list = OpenList(40, -1, true);
+  list->Draw();
+  auto flick = [&](int from, int to) {
+    Route(EV_POINTER_BUTTON, 1, 200, int16_t(from));
+    for (int y = from; y != to; y += to > from ? 10 : -10) Route(EV_POINTER_BUTTON, 1, 200, int16_t(y));
+    Route(EV_POINTER_BUTTON, 1, 200, int16_t(to));
+    Route(EV_POINTER_BUTTON, 0, 200, int16_t(to));
+  };
+  flick(240, 140);  // a hundred pixels up within one tick
+  const int16_t lifted_at = list->top;
+  EXPECT_EQ(lifted_at, 3);
+  EXPECT_GT(list->glide_speed, 0);
+  HostAdvanceTicks(1);
+  Deliver();
+  const int16_t glided = list->top;
+  EXPECT_GT(glided, lifted_at);
+  Route(EV_POINTER_BUTTON, 1, 200, 150);
+  EXPECT_EQ(list->glide_speed, 0);
+  HostAdvanceTicks(5);
+  Deliver();
+  EXPECT_EQ(list->top, glided);
+  Route(EV_POINTER_BUTTON, 1, 200, 60);  // slid away: no tap
+  HostAdvanceTicks(3);
+  Route(EV_POINTER_BUTTON, 0, 200, 60);
+  EXPECT_EQ(list->selected, -1);
+
+  // A fast flick towards the end stops there, with its timer gone.
+  for (int i = 0; i < 4; ++i) {
+    HostAdvanceTicks(3);
+    flick(240, 60);
+  }
+  for (int i = 0; i < 40; ++i) {
+    HostAdvanceTicks(1);
+    Deliver();
+  }
+  EXPECT_EQ(list->top, 40 - 6);
+  EXPECT_EQ(list->glide_speed, 0);
+  EXPECT_EQ(timer->timers.Count(), 0);
+  EXPECT_EQ(bar->position, list->top);
+  EXPECT_TRUE(Selections().empty());
+}
+
+// Scroll called by the program moves the docked bar's thumb; Home and End do too.
+TEST_F(VlistTest, ScrollMovesADockedBarsThumb) {
+  VLIST* list = OpenList(16, -1, true);
+  list->Draw();
+  const gRECT thumb_at_top = bar->thumb->rect;
+  list->Scroll(3);
+  EXPECT_EQ(bar->position, 3);
+  EXPECT_GT(bar->thumb->rect.top, thumb_at_top.top);
+  EVENT end = Code(EV_SCROLL_END);
+  list->HandleEvent(end);
+  EXPECT_EQ(bar->position, 10);
+  EVENT home = Code(EV_SCROLL_HOME);
+  list->HandleEvent(home);
+  EXPECT_EQ(bar->position, 0);
+  EXPECT_EQ(bar->thumb->rect, thumb_at_top);
+}
+
+// The dump marks the selection and the rows out of the list's view.
+TEST_F(VlistTest, TheDumpMarksTheSelectionAndTheRowsOutOfView) {
+  VLIST* list = OpenList(9);
+  list->Draw();
+  list->SelectIndex(2);
+  list->Scroll(1);
+  std::istringstream dump(DumpWindowStack());
+  std::vector<std::string> marks;
+  for (std::string line; std::getline(dump, line);)
+    if (line.rfind("    ", 0) == 0) marks.push_back(line);  // the rows, one depth in
+  ASSERT_EQ(marks.size(), 9u);
+  EXPECT_NE(marks[0].find(" off-screen"), std::string::npos) << marks[0];  // above the view
+  EXPECT_EQ(marks[1].find("off-screen"), std::string::npos) << marks[1];
+  EXPECT_NE(marks[2].find(" selected"), std::string::npos) << marks[2];
+  EXPECT_EQ(marks[3].find("selected"), std::string::npos) << marks[3];
+  EXPECT_EQ(marks[7].find("off-screen"), std::string::npos) << marks[7];  // the partial row
+  EXPECT_NE(marks[8].find(" off-screen"), std::string::npos) << marks[8];  // below
+  list->Scroll(-1);
+  const std::string after = DumpWindowStack();
+  const size_t first_row = after.find("\n    ");
+  EXPECT_EQ(after.substr(first_row + 1, after.find('\n', first_row + 1) - first_row - 1)
+                .find("off-screen"),
+            std::string::npos)
+      << after;
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ struct RUN_CASE {
   const char* script;
   const char* size;
   int steps = 0;  // the script's first so many steps only; 0 for all of it
+  const char* program = "qordemo";  // in the build folder
+  const char* args = "";
 };
 
 // clang-format off
@@ -39,6 +41,13 @@ std::vector<RUN_CASE> Cases() {
     for (const char* s : POS_SCRIPTS) cases.push_back({"pos", s, size});
   }
   cases.push_back({"demo", "drag.script", "4096x4096", 6});
+  // The clocks' hands over twelve o'clock, which passes while the screen saver shows.
+  for (const char* size : {"640x480", "200x64"})
+    cases.push_back({"demo", "clock_saver.script", size, 0, "qordemo", "-time=11:58:50"});
+  // Rows of another height than the demonstration's, on a textured background, in a window past
+  // every edge of the screen, scrolled by a finger.
+  for (const char* size : {"120x120", "479x65", "200x64"})
+    cases.push_back({"examples", "list_swipe.script", size, 0, "examples/list/list_dialog"});
   return cases;
 }
 
@@ -54,6 +63,7 @@ class RepaintCheck : public ::testing::TestWithParam<RUN_CASE> {};
 
 TEST_P(RepaintCheck, EveryStepLeavesWhatAFullRepaintDraws) {
   const RUN_CASE& c = GetParam();
+  if (!fs::exists(BuildDir() / c.program)) GTEST_SKIP() << c.program << " is not built";
   SCRATCH scratch;
   // Dumps and shots go to the scratch directory.
   const std::string staged = StageScript(c.folder, c.script, scratch.dir, c.steps);
@@ -62,7 +72,8 @@ TEST_P(RepaintCheck, EveryStepLeavesWhatAFullRepaintDraws) {
   WriteFile(file, staged);
   // The run's output goes to files of this test's own: tests run side by side.
   const std::string command =
-      "cd '" + BuildDir().string() + "' && ./qordemo -headless -check -size=" + c.size +
+      "cd '" + BuildDir().string() + "' && ./" + c.program + " -headless -check " + c.args +
+      " -size=" + c.size +
       " -script='" + file.string() + "' MOUSE=ELO >'" + (scratch / "out").string() + "' 2>'" +
       (scratch / "err").string() + "'; echo $? >'" + (scratch / "code").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);

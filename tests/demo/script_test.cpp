@@ -68,6 +68,50 @@ TEST(ScriptParse, LinesAndTheirErrors) {
   }
 }
 
+TEST(ScriptParse, TouchesByTextAndTaps) {
+  struct Case {
+    const char* line;
+    const char* error;  // "" when the line is good
+    SCRIPT_OP op;
+    const char* text;
+    size_t commands;  // a tap is a touch and a lift
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"touch \"Windows\"",              "", SCRIPT_OP::TOUCH_TEXT, "Windows", 1},
+      {"TOUCH  \"List\\x0DBox\" # a row", "", SCRIPT_OP::TOUCH_TEXT, "List\\x0DBox", 1},
+      {"touch \"Say \\\"hi\\\"\"",       "", SCRIPT_OP::TOUCH_TEXT, "Say \\\"hi\\\"", 1},
+      {"tap \"Ok\"",                     "", SCRIPT_OP::TOUCH_TEXT, "Ok", 2},
+      {"tap 10 20",                      "", SCRIPT_OP::TOUCH, "", 2},
+      {"touch \"Windows",                "has no closing quote", SCRIPT_OP::TOUCH, "", 0},
+      {"touch \"\"",                     "the quoted text is empty", SCRIPT_OP::TOUCH, "", 0},
+      {"touch \"Ok\" now",               "unexpected \"now\" after the quoted text",
+       SCRIPT_OP::TOUCH, "", 0},
+      {"tap 10",                         "usage: tap X Y, or tap \"TEXT\"", SCRIPT_OP::TOUCH, "", 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    std::vector<SCRIPT_COMMAND> commands;
+    std::string error;
+    const bool ok = ParseScript(std::string("lift\n") + c.line + "\n", commands, error);
+    if (*c.error) {
+      EXPECT_FALSE(ok) << c.line;
+      EXPECT_EQ(error.rfind("script:2: ", 0), 0u) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
+      continue;
+    }
+    ASSERT_TRUE(ok) << c.line << ": " << error;
+    ASSERT_EQ(commands.size(), 1 + c.commands) << c.line;
+    EXPECT_EQ(commands[1].op, c.op) << c.line;
+    EXPECT_EQ(commands[1].text, c.text) << c.line;
+    EXPECT_EQ(commands[1].line, 2);
+    if (c.commands == 2) {
+      EXPECT_EQ(commands[2].op, SCRIPT_OP::LIFT);
+      EXPECT_EQ(commands[2].line, 2);
+    }
+  }
+}
+
 TEST(ScriptParse, CommandFields) {
   std::vector<SCRIPT_COMMAND> c;
   std::string error;
@@ -331,4 +375,39 @@ TEST(ScriptRun, ALoopThatNeverSettlesDoesNotStallTheScript) {
       RunScript(scratch, "key a\nwait 2\nkey b\n", {}, [](KERNEL& k) { k.AddDevice(new CHATTY); });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.text, "ab");
+}
+
+// The real program, driven by the texts its controls show: the main window's buttons, a button
+// of a window above it, and a list's rows, where a row out of the list's view is not there to
+// touch. A text that nothing on the screen shows stops the run with status 2 and names the line.
+TEST(ScriptByName, TouchesTheControlThatShowsTheText) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* in_dump;  // a line the dump at the end holds
+    const char* error;    // what standard error says
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"tap \"Windows\"\n",                                 0, "\nSAMPLE_WINDOW ", ""},
+      {"touch \"Windows\"\nlift\ntap \"Close\"\n",            0, "\nMAIN_WINDOW ", ""},
+      {"tap \"List\\x0DBox\"\ntap \"Item #3\"\n",             0, "\"Item #3\" selected", ""},
+      {"touch \"No Such Button\"\nlift\n",                    2, "\nMAIN_WINDOW ",
+       "script:1: no control on the screen shows \"No Such Button\"\n"},
+      {"tap \"List\\x0DBox\"\ntap \"Item #12\"\n",            2, "\"Item #12\" off-screen",
+       "script:2: no control on the screen shows \"Item #12\"\n"},
+  };
+  // clang-format on
+  SCRATCH scratch;
+  for (const Case& c : cases) {
+    const fs::path script = scratch / "by_name.script", dump = scratch / "by_name.dump";
+    WriteFile(script, c.script);
+    fs::remove(dump);
+    const PROGRAM_RUN run = RunProgram("-headless -script='" + script.string() + "' -dump='" +
+                                       dump.string() + "' MOUSE=ELO");
+    EXPECT_EQ(run.status, c.status) << c.script << run.err;
+    EXPECT_EQ(run.err, c.error) << c.script;
+    const std::string stack = ReadText(dump);
+    EXPECT_NE(stack.find(c.in_dump), std::string::npos) << c.script << stack;
+  }
 }

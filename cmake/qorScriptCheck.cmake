@@ -1,7 +1,8 @@
-# Runs an example headless with its script and compares the window dump it writes at the end with
-# the expected one:
+# Runs a program headless with a script and compares the window dump it writes at the end with
+# the expected one; qor_add_script_test (qorScriptTest.cmake) makes a test of it:
 #
-#   cmake -DPROGRAM=path/to/hello -DSCRIPT=check.script -DEXPECTED=expected.dump -P check.cmake
+#   cmake -DPROGRAM=path/to/hello -DSCRIPT=check.script -DEXPECTED=expected.dump
+#         -P qorScriptCheck.cmake
 #
 # The program runs in a fresh temporary folder, not in the build folder, so it must find its
 # fonts the way an installed program does. Fails with the program's own messages when its exit
@@ -12,14 +13,14 @@ cmake_minimum_required(VERSION 3.25)
 
 foreach(input PROGRAM SCRIPT EXPECTED)
   if(NOT DEFINED ${input} OR "${${input}}" STREQUAL "")
-    message(FATAL_ERROR "check.cmake: -D${input}=... is missing")
+    message(FATAL_ERROR "qorScriptCheck.cmake: -D${input}=... is missing")
   endif()
   # Relative paths are taken from where we were started, before the folder changes.
   get_filename_component(${input} "${${input}}" ABSOLUTE)
 endforeach()
 foreach(input SCRIPT EXPECTED)
   if(NOT EXISTS "${${input}}")
-    message(FATAL_ERROR "check.cmake: ${input} ${${input}} does not exist")
+    message(FATAL_ERROR "qorScriptCheck.cmake: ${input} ${${input}} does not exist")
   endif()
 endforeach()
 
