@@ -162,6 +162,7 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
   }
   if (!kit_options.record.empty()) {
     recorder = std::make_unique<SCRIPT_RECORDER>();
+    recorder->NameProgram(program_name);
     if (!recorder->Open(kit_options.record, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       Abandon(EXIT_USAGE);
