@@ -19,22 +19,14 @@ constexpr uint16_t CMD_OK = FIRST_APP_EVENT_CODE;
 constexpr int16_t ROW_HEIGHT = 36;
 constexpr int16_t ROWS_SHOWN = 6;
 
-// What both our windows share: centred on the screen, the usual frame and a title bar.
-void Dress(WINDOW& window, int16_t width, int16_t height, const char* title, int16_t font) {
-  window.rect = {0, 0, width, height};
-  window.flags |= WF_CENTRED;
-  window.scheme = the_kernel->GetScheme(SCHEME_WINDOW);
-  window.SetFrame(new THREE_D_BORDER(SCHEME_FRAME));
-  window.Add(new TITLE_BAR(SCHEME_TITLE, title, font, STYLE_RAISED));
-}
-
 // The dialog: the chosen item's name and "OK". It is modal: while it is open, every touch
 // comes to it, so the list behind it cannot be scrolled or pressed.
 class ITEM_DIALOG : public WINDOW {
  public:
-  ITEM_DIALOG(const char* item, int16_t font) {
-    Dress(*this, 220, 150, "You chose", font);
-    flags |= WF_MODAL;
+  ITEM_DIALOG(const char* item, int16_t font) : WINDOW(gRECT{0, 0, 220, 150}) {
+    // Centred on the screen, with the usual frame and a title bar.
+    flags |= WF_CENTRED | WF_MODAL;
+    DressWindow(*this, "You chose", font);
     Add(new LABEL(gRECT{10, 10, 200, 40}, SCHEME_LABEL, item, font, STYLE_TEXT));
     Add(new COMBO_BUTTON(gRECT{60, 55, 150, 100}, SCHEME_BUTTON, "OK", font, STYLE_PUSH_BUTTON,
                          CMD_OK, 0));
@@ -42,7 +34,7 @@ class ITEM_DIALOG : public WINDOW {
 
   // OK acts on its press; the window is deleted once closed (it is OF_AUTO_DELETE).
   int16_t HandleEvent(EVENT& event) override {
-    if (event.code == CMD_OK && event.aux != 0) {
+    if (event.code == CMD_OK && IsCommandPress(event)) {
       the_kernel->PostCloseWindow(this);
       return 1;
     }
@@ -54,8 +46,9 @@ class ITEM_DIALOG : public WINDOW {
 
 class MENU_WINDOW : public WINDOW {
  public:
-  explicit MENU_WINDOW(int16_t font) : font(font) {
-    Dress(*this, 280, 280, "Breakfast", font);
+  explicit MENU_WINDOW(int16_t font) : WINDOW(gRECT{0, 0, 280, 280}), font(font) {
+    flags |= WF_CENTRED;
+    DressWindow(*this, "Breakfast", font);
     // The list's sunken border takes a pixel on each side; the rest is exactly ROWS_SHOWN rows.
     auto* list = new VLIST(gRECT{10, 10, 260, 10 + ROWS_SHOWN * ROW_HEIGHT + 2}, SCHEME_LIST,
                            STYLE_SUNKEN_PANEL, -1, ROW_HEIGHT);

@@ -214,6 +214,7 @@ bool APPLICATION::StartRecording(bool apply_calibration) {
   // Created only now that the run has started: a start that fails leaves an old recording as
   // it was.
   recorder = std::make_unique<SCRIPT_RECORDER>();
+  recorder->NameProgram(program_name);
   std::string error;
   if (!recorder->Open(kit_options.record, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());

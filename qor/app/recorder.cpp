@@ -64,6 +64,13 @@ void SCRIPT_RECORDER::WriteLine(const char* format, ...) {
   }
 }
 
+void SCRIPT_RECORDER::NameProgram(const std::string& name) {
+  // One line of the heading: a byte that could end it or garble it is written as '?'.
+  program.clear();
+  for (const unsigned char c : name) program += c >= 0x20 && c != 0x7F ? char(c) : '?';
+  if (program.empty()) program = "PROGRAM";
+}
+
 void SCRIPT_RECORDER::Install() {
   if (installed || !file) return;
   if (active) active->Uninstall();
@@ -76,9 +83,9 @@ void SCRIPT_RECORDER::Install() {
   waited_ms = KitWaitedMs();
   WriteLine(
       "# Input recorded from %04d-%02d-%02d %02d:%02d:%02d. Replay it with\n"
-      "#   qordemo -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d MOUSE=ELO\n",
-      t.year, t.month, t.day, t.hour, t.minute, t.second, t.hour, t.minute, t.second, t.year,
-      t.month, t.day);
+      "#   %s -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d MOUSE=ELO\n",
+      t.year, t.month, t.day, t.hour, t.minute, t.second, program.c_str(), t.hour, t.minute,
+      t.second, t.year, t.month, t.day);
   previous = host_input_hook;
   host_input_hook = &SCRIPT_RECORDER::InputHook;
   active = this;

@@ -23,8 +23,11 @@ class SCRIPT_RECORDER {
 
   // Creates the file; false with one message in `error` when it cannot be created.
   bool Open(const std::string& path, std::string& error);
-  // Writes the heading, which names the -time and -date a replay starts from (the clock's time
-  // now), and receives the backend's host input from now on; one recorder at a time.
+  // The program the heading tells to replay the recording with (the one that records it).
+  void NameProgram(const std::string& name);
+  // Writes the heading, which names the program and the -time and -date a replay starts from
+  // (the clock's time now), and receives the backend's host input from now on; one recorder at a
+  // time.
   void Install();
   void Uninstall();
   // Writes the wait up to now and closes the file; false (with a message on standard error)
@@ -47,6 +50,7 @@ class SCRIPT_RECORDER {
 
   FILE* file = nullptr;
   std::string path;
+  std::string program = "PROGRAM";
   // The run's ticks since the midnight before the recording began (counted on across midnight),
   // and the time of the replay's virtual clock at the same point, in 1/182,000 s.
   int64_t run_ticks = 0;

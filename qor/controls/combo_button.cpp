@@ -58,6 +58,26 @@ COMBO_BUTTON::COMBO_BUTTON(const gRECT& rect, uint16_t scheme_id, const char* te
   this->text = (style & OF_OWN_TEXT) ? CopyText(text) : text;
 }
 
+void COMBO_BUTTON::SetText(const char* new_text) {
+  const gRECT before = DrawnArea();
+  if (flags & OF_OWN_TEXT) {
+    char* copy = CopyText(new_text);
+    delete[] const_cast<char*>(text);
+    text = copy;
+  } else {
+    text = new_text;
+  }
+  SplitText();
+  // Before its first attach the button is laid out when it gets its rectangle.
+  if (!window || !the_display || !the_kernel) return;
+  Layout();
+  // Through the window stack: the button may lie under another window, and a caption that
+  // reached past the rectangle must go.
+  const gRECT area = gRECT::Span(before, DrawnArea());
+  for (int16_t i = 0; i < the_kernel->windows.Count(); ++i)
+    if (the_kernel->windows.At(i) == window) the_kernel->RedrawArea(&area, nullptr, 1, DEPTH_ALL);
+}
+
 COMBO_BUTTON::~COMBO_BUTTON() {
   // A blinking button is normally detached first; should it not be, the kernel must still not
   // keep a reference to it.

@@ -42,6 +42,9 @@ class COMBO_BUTTON : public BUTTON {
   virtual void DrawIcon();
   // The rectangle and the caption's lines, which a shaped button moves past its edges.
   gRECT DrawnArea() const override;
+  // Relabels the button (a key cap that changes with a shift key): the text is copied with
+  // OF_OWN_TEXT, else referenced; an open button is laid out and repainted at once.
+  void SetText(const char* new_text);
 
   const char* ClassName() const override { return "COMBO_BUTTON"; }
   const char* DumpText() const override { return text; }

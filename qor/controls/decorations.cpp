@@ -6,6 +6,7 @@
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 #include "qor/window/group.h"
+#include "qor/window/window.h"
 
 namespace qor {
 
@@ -159,6 +160,15 @@ void HELP_BAR::SetText(const char* new_text) {
   the_display->SetColor(int16_t(scheme->text));
   the_display->DrawTextIn(window, int16_t(rect.left + text_margin), int16_t(rect.top + text_margin),
                           text, font, -1);
+}
+
+void DressWindow(WINDOW& window, const char* title, int16_t font, uint16_t scheme_id,
+                 uint16_t title_flags) {
+  if (the_kernel) window.scheme = the_kernel->GetScheme(scheme_id);
+  window.SetFrame(new (std::nothrow) THREE_D_BORDER(SCHEME_FRAME));
+  if (auto* bar = new (std::nothrow) TITLE_BAR(SCHEME_TITLE, title, font,
+                                               uint16_t(STYLE_RAISED | title_flags)))
+    window.Add(bar);
 }
 
 }  // namespace qor

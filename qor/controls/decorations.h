@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "qor/core/scheme.h"
 #include "qor/window/window_object.h"
 
 namespace qor {
@@ -78,5 +79,14 @@ class HELP_BAR : public WINDOW_OBJECT {
   int16_t font = 0;
   int16_t text_margin = 0;  // from the bar's left and top edges
 };
+
+class WINDOW;
+
+// Dresses a window as most are: the scheme `scheme_id`, a THREE_D_BORDER frame in SCHEME_FRAME
+// and a raised TITLE_BAR in SCHEME_TITLE showing `title` (referenced, not copied) in `font`. A
+// `title_flags` of TB_FIXED keeps the window from being dragged. Call it before the window's
+// other children are added: the title bar takes the top of the client area.
+void DressWindow(WINDOW& window, const char* title, int16_t font,
+                 uint16_t scheme_id = SCHEME_WINDOW, uint16_t title_flags = 0);
 
 }  // namespace qor

@@ -25,12 +25,27 @@ struct EVENT {
   char32_t character = 0;  // EV_KEY: the Unicode character the stroke types, 0 for none
 };
 
+// A button's command event: `aux` is 1 when the button is pressed and 0 when it is released. A
+// window acts on one of the two (most on the press), never on both.
+constexpr bool IsCommandPress(const EVENT& event) {
+  return event.aux != 0;
+}
+constexpr bool IsCommandRelease(const EVENT& event) {
+  return event.aux == 0;
+}
+
 // Event codes and routing ids from 1 to 63999 are free for applications (their commands, their
 // own devices and windows); the library's own start at 64000. A command that nobody handles
 // reaches the top window's HandleEvent, then is dropped.
 constexpr uint16_t FIRST_APP_EVENT_CODE = 1;
 constexpr uint16_t LAST_APP_EVENT_CODE = 63999;
 constexpr uint16_t FIRST_LIBRARY_CODE = 64000;
+
+// Whether a code is one of the program's own: a handler that takes a range of its codes checks
+// with this, so that the library's events (64000 and up) go on to the base class.
+constexpr bool IsAppEventCode(uint16_t code) {
+  return code >= FIRST_APP_EVENT_CODE && code <= LAST_APP_EVENT_CODE;
+}
 
 // Routing ids (`target_id`, equal to the addressed object's `id`).
 constexpr uint16_t ID_KERNEL = 64000;

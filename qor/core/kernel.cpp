@@ -78,8 +78,22 @@ KERNEL::~KERNEL() {
   schemes = nullptr;
 }
 
+// An event addressed to nobody (target 0, with no device of routing id 0) would be taken out of
+// the queue and reach no one: it goes to the kernel, which hands what it does not handle itself
+// to the top window.
 int16_t KERNEL::PostEvent(const EVENT& event) {
+  if (event.target_id == 0 && !FindDevice(0)) {
+    EVENT addressed = event;
+    addressed.target_id = ID_KERNEL;
+    return event_queue.Put(addressed);
+  }
   return event_queue.Put(event);
+}
+
+EVENT_DEVICE* KERNEL::FindDevice(uint16_t id) {
+  for (int16_t i = 0; i < devices.Count(); ++i)
+    if (devices.At(i)->id == id) return devices.At(i);
+  return nullptr;
 }
 
 int16_t KERNEL::Post(uint16_t code, int16_t value, uint16_t target_id) {

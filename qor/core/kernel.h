@@ -36,6 +36,8 @@ class KERNEL : public EVENT_OBJECT {
   int16_t HandleEvent(EVENT& event) override;
 
   // Queues and loop.
+  // 1 when queued, 0 when the queue is full. An event with target_id 0 that no device of
+  // routing id 0 would take goes to the kernel (ID_KERNEL) instead of being lost.
   int16_t PostEvent(const EVENT& event);
   int16_t Post(uint16_t code, int16_t value, uint16_t target_id = ID_KERNEL);
   int16_t PostDeferred(const EVENT& event);
@@ -68,6 +70,8 @@ class KERNEL : public EVENT_OBJECT {
   void RemoveBlinker(WINDOW_OBJECT* object);
   SCHEME* GetScheme(uint16_t scheme_id);
   EVENT_OBJECT* FindObject(uint16_t object_id);
+  // The first device with the routing id, or null.
+  EVENT_DEVICE* FindDevice(uint16_t id);
 
   // The text caret.
   void PlaceCaret(int16_t x, int16_t y, int16_t column);

@@ -21,15 +21,6 @@ namespace {
 // What a bevel or groove uses when it is given no scheme: the kernel's default colours.
 constexpr SCHEME DEFAULT_SCHEME = {0, 15, 8, 7, 0, 0, 1};
 
-// The display's codes, as METAWINDOW_DISPLAY publishes them.
-constexpr int16_t CODE_PATTERN_SOLID = KIT_PATTERN_SOLID;
-constexpr int16_t CODE_LINE_SOLID = KIT_DASH_SOLID;
-constexpr int16_t CODE_LINE_DOTTED = KIT_DASH_DOTTED;
-constexpr int16_t CODE_LINE_THIN = 0;
-constexpr int16_t CODE_LINE_THICK = 3;
-constexpr int16_t CODE_RASTER_REPLACE = KIT_OP_REPLACE;
-constexpr int16_t CODE_RASTER_XOR = KIT_OP_XOR;
-
 // Returned as init_result when a display is asked to use a surface that is not there.
 constexpr int16_t NO_SURFACE = -100;
 

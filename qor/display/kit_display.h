@@ -12,6 +12,16 @@
 
 namespace qor {
 
+// The display's codes, as METAWINDOW_DISPLAY publishes them. The code globals hold them from the
+// program's start, so that tables filled in before graphics start hold the codes drawing uses.
+constexpr int16_t CODE_PATTERN_SOLID = KIT_PATTERN_SOLID;
+constexpr int16_t CODE_LINE_SOLID = KIT_DASH_SOLID;
+constexpr int16_t CODE_LINE_DOTTED = KIT_DASH_DOTTED;
+constexpr int16_t CODE_LINE_THIN = 0;
+constexpr int16_t CODE_LINE_THICK = 3;
+constexpr int16_t CODE_RASTER_REPLACE = KIT_OP_REPLACE;
+constexpr int16_t CODE_RASTER_XOR = KIT_OP_XOR;
+
 // One loaded font (copied by value into the display's list).
 struct FONT_STRUCT {
   int16_t from_file;  // 1: read from a file

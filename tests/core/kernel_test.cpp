@@ -263,6 +263,29 @@ TEST_F(KernelTest, ElapsedCountsAcrossMidnight) {
   EXPECT_EQ(Elapsed(5, 1572470), 15);
 }
 
+// An event addressed to nobody is never reported as posted and lost: it goes to the kernel, which
+// hands it to the top window.
+TEST_F(KernelTest, AnEventForNobodyGoesToTheTopWindow) {
+  auto* lower = new TEST_WINDOW("lower", {0, 0, 100, 100});
+  auto* upper = new TEST_WINDOW("upper", {0, 0, 100, 100});
+  kernel->OpenWindow(lower).OpenWindow(upper);
+  EVENT unaddressed;
+  unaddressed.code = 777;
+  EXPECT_EQ(kernel->PostEvent(unaddressed), 1);
+  probe_log.clear();
+  while (kernel->Poll(1)) {
+  }
+  EXPECT_EQ(probe_log, (std::vector<std::string>{std::string("upper ") + EventName(777)}));
+  // A device of routing id 0 takes what is addressed to 0.
+  auto* zero = new PROBE_DEVICE("zero", 0);
+  kernel->AddDevice(zero);
+  EXPECT_EQ(kernel->PostEvent(unaddressed), 1);
+  probe_log.clear();
+  while (kernel->Poll(1)) {
+  }
+  EXPECT_EQ(Entries("zero 7"), (std::vector<std::string>{"zero 777"}));
+}
+
 TEST_F(KernelTest, FindObjectSearchesWindowsBottomUpThenDevices) {
   auto* lower = new TEST_WINDOW("lower", {0, 0, 100, 100});
   auto* inner = new GROUP({0, 0, 50, 50});
