@@ -53,6 +53,9 @@ int StartUp(int argc, char** argv, QOR_PROGRAM& program) {
     kernel.AddDevice(new (std::nothrow) MENU_MANAGER).AddDevice(new (std::nothrow) TICKET_MANAGER);
   };
   options.saver_seconds = SAVER_SECONDS;
+  // The demonstration ends with Esc everywhere, as a kiosk run too: it is shown, not left
+  // alone in front of visitors.
+  options.esc_quits = KIOSK_CHOICE::ON;
   auto app = std::make_unique<APPLICATION>(argc, argv, options);
   if (!app->Ready()) return app->Status();
 
