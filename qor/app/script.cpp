@@ -14,10 +14,6 @@
 #include "qor/app/repaint_check.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
-#include "qor/input/elodev.h"
-#include "qor/input/keyboard.h"
-#include "qor/input/mouse_device.h"
-#include "qor/input/timer.h"
 #include "qor/kit/surface.h"
 #include "qor/kit/utf8.h"
 #include "qor/platform/host.h"
@@ -26,7 +22,6 @@
 #include "qor/platform/png.h"
 #include "qor/platform/quote.h"
 #include "qor/platform/touch.h"
-#include "qor/saver/idle_notice.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/window/dump.h"
 
@@ -607,7 +602,7 @@ void SCRIPT_RUNNER::AdvanceClock(bool may_skip) {
 
 // Ticks that can pass at once with the same outcome as passing them one by one: none of the
 // loop's timed work (caret, blinkers, devices waiting for idleness, timers) falls due before,
-// and midnight is never stepped over. A device whose timing is not known here allows one tick.
+// and midnight is never stepped over. Each device says when it is next due.
 int32_t SCRIPT_RUNNER::QuietTicks() const {
   KERNEL& k = *the_kernel;
   const int32_t now = HostTicks();
@@ -625,24 +620,7 @@ int32_t SCRIPT_RUNNER::QuietTicks() const {
         continue;
       }
     }
-    if (auto* timer = dynamic_cast<TIMER*>(d)) {
-      quiet = std::min(quiet, timer->TicksUntilDue(now));
-    } else if (auto* touch = dynamic_cast<ELODEV*>(d)) {
-      // Above 0 the touch device reports only what the panel says; at 0 or below a change may
-      // wait for its interval to pass.
-      if (touch->report_interval <= 0) quiet = 1;
-    } else if (auto* saver = dynamic_cast<SCREEN_SAVER*>(d)) {
-      // Waiting, it starts once the idle time is above its timeout; showing, it steps its window
-      // once a pass, and a pass a tick is what the animation is timed by.
-      if (saver->active)
-        quiet = 1;
-      else
-        quiet = std::min(quiet, saver->timeout + 1 - Elapsed(now, saver->idle_since));
-    } else if (auto* notice = dynamic_cast<IDLE_NOTICE*>(d)) {
-      quiet = std::min(quiet, notice->TicksUntilDue());
-    } else if (!dynamic_cast<KEYBOARD*>(d) && !dynamic_cast<MOUSE_DEVICE*>(d)) {
-      quiet = 1;
-    }
+    quiet = std::min(quiet, d->TicksUntilDue(now));
   }
   return std::max(quiet, 1);
 }
@@ -651,12 +629,7 @@ int32_t SCRIPT_RUNNER::QuietTicks() const {
 // the run goes on, and ends with status 3. Nothing is compared while the screen saver shows:
 // its stars are an animation no repaint makes again.
 void SCRIPT_RUNNER::Check(int32_t line) {
-  if (!the_kernel) return;
-  K_DLLIST<EVENT_DEVICE*>& devices = the_kernel->devices;
-  for (int16_t i = 0; i < devices.Count(); ++i) {
-    auto* saver = dynamic_cast<SCREEN_SAVER*>(devices.At(i));
-    if (saver && saver->active) return;
-  }
+  if (!the_kernel || SCREEN_SAVER::Showing()) return;
   ++checks;
   const REPAINT_REPORT report = CheckRepaint();
   if (!report.differing) return;

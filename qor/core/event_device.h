@@ -22,6 +22,10 @@ class EVENT_DEVICE : public EVENT_OBJECT {
   }
   int16_t HandleEvent(EVENT& /*event*/) override { return 1; }
   virtual int16_t Poll() { return POLL_NOTHING; }
+  // Ticks from `now` before a poll could find this device's timed work due (a lower bound; 1 or
+  // less means the next tick), or TICKS_PER_DAY when it waits for nothing but input. Lets a
+  // virtual clock skip ticks where nothing happens. A device that does not say allows one tick.
+  virtual int32_t TicksUntilDue(int32_t /*now*/) { return 1; }
 
   int16_t poll_divider = 0;
   int16_t poll_count = 0;

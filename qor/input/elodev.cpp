@@ -2,6 +2,7 @@
 
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/platform/host.h"
 #include "qor/platform/touch.h"
 
 namespace qor {
@@ -51,6 +52,12 @@ ELODEV::ELODEV(int16_t interrupt_number, int16_t interval)
 
 ELODEV::~ELODEV() {
   CallDriver(interrupt, FN_END);
+}
+
+// Above 0 the device reports only what the panel says; at 0 or below a change may wait for its
+// interval to pass.
+int32_t ELODEV::TicksUntilDue(int32_t /*now*/) {
+  return report_interval <= 0 ? 1 : TICKS_PER_DAY;
 }
 
 int16_t ELODEV::Poll() {

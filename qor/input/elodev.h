@@ -15,6 +15,7 @@ class ELODEV : public EVENT_DEVICE {
 
   int16_t HandleEvent(EVENT& event) override { return 1; }
   int16_t Poll() override;
+  int32_t TicksUntilDue(int32_t now) override;
 
   int16_t interrupt = 0;
   int16_t last_x = 0, last_y = 0;

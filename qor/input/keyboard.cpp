@@ -1,6 +1,7 @@
 #include "qor/input/keyboard.h"
 
 #include "qor/core/kernel.h"
+#include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 
 namespace qor {
@@ -8,6 +9,10 @@ namespace qor {
 KEYBOARD::KEYBOARD(uint16_t key) : EVENT_DEVICE(ID_KEYBOARD), exit_key(key) {
   type_id = ID_KEYBOARD;
   flags = DF_ENABLED | DF_ALWAYS | OF_AUTO_DELETE;
+}
+
+int32_t KEYBOARD::TicksUntilDue(int32_t /*now*/) {
+  return TICKS_PER_DAY;
 }
 
 int16_t KEYBOARD::Poll() {

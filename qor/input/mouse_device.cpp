@@ -4,11 +4,16 @@
 
 #include "qor/core/kernel.h"
 #include "qor/kit/kit.h"
+#include "qor/platform/host.h"
 
 namespace qor {
 
 MOUSE_DEVICE::MOUSE_DEVICE() : EVENT_DEVICE(ID_MOUSE) {
   flags = DF_ENABLED | DF_ALWAYS | OF_AUTO_DELETE;
+}
+
+int32_t MOUSE_DEVICE::TicksUntilDue(int32_t /*now*/) {
+  return TICKS_PER_DAY;
 }
 
 METAGRAPHICS_MOUSE::METAGRAPHICS_MOUSE(int16_t driver_code) {

@@ -15,6 +15,9 @@ class MOUSE_DEVICE : public EVENT_DEVICE, public DISPLAY_POINTER {
   MOUSE_DEVICE();
   ~MOUSE_DEVICE() override = default;
 
+  // The pointer reports only what the backend fed it: nothing here waits for time.
+  int32_t TicksUntilDue(int32_t now) override;
+
   int16_t suspended = 0;
   int16_t last_x = 0, last_y = 0;
   int16_t last_buttons = 0;

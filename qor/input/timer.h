@@ -51,7 +51,7 @@ class TIMER : public EVENT_DEVICE {
   // Ticks from `now` before the first poll at which a timer could fire (a lower bound, at least
   // 1), or TICKS_PER_DAY when none is armed. Lets a virtual clock skip ticks where nothing
   // happens.
-  int32_t TicksUntilDue(int32_t now);
+  int32_t TicksUntilDue(int32_t now) override;
 
   K_DLLIST<TIMER_BLOCK> timers;
   uint8_t last_hour = 0, last_minute = 0, last_second = 0, last_hundredths = 0;

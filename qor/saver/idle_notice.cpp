@@ -52,7 +52,8 @@ int16_t IDLE_NOTICE::Poll() {
   return 1;
 }
 
-int32_t IDLE_NOTICE::TicksUntilDue() const {
+// Measured against the kernel's last input and its own `now`, as Poll measures it.
+int32_t IDLE_NOTICE::TicksUntilDue(int32_t /*now*/) {
   if (!the_kernel) return TICKS_PER_DAY;
   if (handed && the_kernel->last_input == handed_at) return TICKS_PER_DAY;
   return std::max<int32_t>(timeout + 1 - the_kernel->InputIdleTicks(), 1);

@@ -27,7 +27,7 @@ class IDLE_NOTICE : public EVENT_DEVICE {
   int16_t Poll() override;
   // Ticks from `now` until the notice could next be handed (at least 1), or TICKS_PER_DAY while
   // it waits for input: lets a virtual clock skip ticks where nothing happens.
-  int32_t TicksUntilDue() const;
+  int32_t TicksUntilDue(int32_t now) override;
 
   int32_t timeout;       // ticks without input before the notice
   uint16_t code;         // the event's code

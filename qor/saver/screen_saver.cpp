@@ -1,6 +1,7 @@
 #include "qor/saver/screen_saver.h"
 
 #include "qor/core/kernel.h"
+#include "qor/platform/host.h"
 #include "qor/window/window.h"
 
 namespace qor {
@@ -59,6 +60,22 @@ int16_t SCREEN_SAVER::Poll() {
     idle_since = kernel.now;
   }
   return 1;
+}
+
+// Waiting, it starts once the idle time is above its timeout; showing, it steps its window once
+// a pass, and a pass a tick is what the animation is timed by.
+int32_t SCREEN_SAVER::TicksUntilDue(int32_t now) {
+  return active ? 1 : timeout + 1 - Elapsed(now, idle_since);
+}
+
+SCREEN_SAVER* SCREEN_SAVER::Showing() {
+  if (!the_kernel) return nullptr;
+  K_DLLIST<EVENT_DEVICE*>& devices = the_kernel->devices;
+  for (int16_t i = 0; i < devices.Count(); ++i) {
+    auto* saver = dynamic_cast<SCREEN_SAVER*>(devices.At(i));
+    if (saver && saver->active) return saver;
+  }
+  return nullptr;
 }
 
 int16_t SCREEN_SAVER::HandleEvent(EVENT& event) {

@@ -28,6 +28,9 @@ class SCREEN_SAVER : public EVENT_DEVICE {
   int16_t HandleEvent(EVENT& event) override;
   // Always 1: the saver's own work never counts as activity.
   int16_t Poll() override;
+  int32_t TicksUntilDue(int32_t now) override;
+  // The saver whose window is open, if any: what it shows is an animation no repaint draws.
+  static SCREEN_SAVER* Showing();
 
   int32_t idle_since;  // the kernel's `now` when activity was last seen
   int32_t timeout;     // ticks of idleness before the saver starts
