@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "qor/core/clamp.h"
 #include "qor/core/kernel.h"
 #include "qor/kit/utf8.h"
 
@@ -16,12 +17,6 @@ char* CopyText(const char* text) {
   char* copy = new (std::nothrow) char[n + 1];
   if (copy) std::memcpy(copy, text, n + 1);
   return copy;
-}
-
-int16_t Clamp16(long v) {
-  if (v > INT16_MAX) return INT16_MAX;
-  if (v < INT16_MIN) return INT16_MIN;
-  return int16_t(v);
 }
 
 // Moves the pixels of `box` by (d, d) inside the union of the box and its moved copy, so that

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qor/controls/icon_art.h"
+#include "qor/core/clamp.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 
@@ -94,10 +95,6 @@ const char* const kArrowRight[] = {
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return 0;
   return int32_t(int64_t(a) * b / c);
-}
-
-int16_t Clamp16(int32_t v) {
-  return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
 }
 
 }  // namespace

@@ -4,20 +4,13 @@
 #include <cstdlib>
 
 #include "qor/controls/selector.h"
+#include "qor/core/clamp.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 #include "qor/input/timer.h"
 #include "qor/window/dump.h"
 
 namespace qor {
-
-namespace {
-
-int16_t Clamp16(int32_t v) {
-  return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
-}
-
-}  // namespace
 
 VLIST::VLIST(gRECT r, uint16_t scheme_id, uint16_t style, int16_t initial, int16_t height)
     : GROUP(r) {

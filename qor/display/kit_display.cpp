@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qor/core/clamp.h"
 #include "qor/kit/driver.h"
 #include "qor/kit/font.h"
 #include "qor/kit/kit.h"
@@ -28,10 +29,6 @@ constexpr int16_t ZOOM_WAIT_MS = 5;
 
 // Sums of 16-bit coordinates are taken in int and brought back into range, so that a huge
 // radius draws a huge (clipped) shape instead of a wrapped one.
-int16_t Clamp16(int v) {
-  return int16_t(std::clamp(v, int(INT16_MIN), int(INT16_MAX)));
-}
-
 KIT_BOX Box(const gRECT& r) {
   return {r.left, r.top, r.right, r.bottom};
 }

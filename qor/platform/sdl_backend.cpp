@@ -35,7 +35,7 @@ constexpr const char* POINTER_ART[POINTER_HEIGHT] = {
     "X.X X..X   ", "XX  X..X   ", "X    X..X  ", "     X..X  ", "      XX   ",
 };
 
-int16_t Clamp16(float v, int16_t limit) {
+int16_t ClampToPanel(float v, int16_t limit) {
   return static_cast<int16_t>(std::clamp(std::floor(v), 0.0f, static_cast<float>(limit - 1)));
 }
 
@@ -578,8 +578,8 @@ bool SDL_BACKEND::ReadPicture(std::vector<uint32_t>& pixels, int& width, int& he
 void SDL_BACKEND::ToSurface(float wx, float wy, int16_t& x, int16_t& y) const {
   // Window pixels to the panel's pixels (the picture may sit centred on a larger screen), then
   // the surface is the panel turned back.
-  const int16_t px = Clamp16((wx - float(offset_x)) / float(scale), panel_width);
-  const int16_t py = Clamp16((wy - float(offset_y)) / float(scale), panel_height);
+  const int16_t px = ClampToPanel((wx - float(offset_x)) / float(scale), panel_width);
+  const int16_t py = ClampToPanel((wy - float(offset_y)) / float(scale), panel_height);
   PanelToLogicalPixel(rotation, surface->Width(), surface->Height(), px, py, x, y);
 }
 
