@@ -9,7 +9,7 @@ build=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-examples=(hello:hello list:list_dialog)
+examples=(hello:hello list:list_dialog languages:languages)
 
 echo "-- install to a temporary prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
