@@ -83,21 +83,13 @@ void VLIST::BroadcastRange(uint16_t code) {
   Broadcast(range);
 }
 
-void VLIST::Tell(WINDOW_OBJECT* item, uint16_t code) {
-  if (!item) return;
-  EVENT event;
-  event.code = code;
-  event.source = this;
-  item->HandleEvent(event);
-}
-
 void VLIST::DropSelection() {
   WINDOW_OBJECT* old = selected_item;
   const int16_t old_index = selected;
   selected = -1;
   selected_item = nullptr;
   if (!old) return;
-  Tell(old, EV_UNFOCUS);
+  SendCode(old, EV_UNFOCUS, this);
   if (shown && ItemAt(old_index) == old && Visible(old_index)) DrawItem(old_index, ITEM_NORMAL);
 }
 
@@ -185,7 +177,7 @@ void VLIST::AddItem(WINDOW_OBJECT* item) {
     DropSelection();
     selected = index;
     selected_item = item;
-    Tell(item, EV_FOCUS);
+    SendCode(item, EV_FOCUS, this);
   }
   if (!shown) return;
   if (auto_select && count > int32_t(top) + rows) {
@@ -211,13 +203,13 @@ void VLIST::InsertItem(WINDOW_OBJECT* item) {
   selected = -1;
   selected_item = nullptr;
   if (old) {
-    Tell(old, EV_UNFOCUS);
+    SendCode(old, EV_UNFOCUS, this);
     if (shown && Visible(after)) DrawItem(after, ITEM_NORMAL);
   }
   const int16_t index = int16_t(after + 1);
   selected = index;
   selected_item = item;
-  Tell(item, EV_FOCUS);
+  SendCode(item, EV_FOCUS, this);
 
   if (shown) {
     if (index >= top && index < int32_t(top) + rows) {
@@ -243,7 +235,7 @@ void VLIST::RemoveItem(WINDOW_OBJECT* item) {
   const int16_t count_before = items.Count();
   const bool was_selection = b == selected;
   if (was_selection) {
-    Tell(item, EV_UNFOCUS);
+    SendCode(item, EV_UNFOCUS, this);
     if (count_before < 2)
       selected = -1;
     else if (b == count_before - 1)
@@ -290,7 +282,7 @@ void VLIST::RemoveItem(WINDOW_OBJECT* item) {
   if (selected >= 0 && selected < count) {
     selected_item = ItemAt(selected);
     // Only a new selection is told so: an item that stays selected is left alone.
-    if (was_selection) Tell(selected_item, EV_FOCUS);
+    if (was_selection) SendCode(selected_item, EV_FOCUS, this);
     if (shown && Visible(selected)) DrawItem(selected, ITEM_AS_SELECTED);
   } else {
     selected = -1;
@@ -305,7 +297,7 @@ void VLIST::SelectItem(WINDOW_OBJECT* item) {
   if (index < 0) return;
   selected = index;
   selected_item = item;
-  Tell(item, EV_FOCUS);
+  SendCode(item, EV_FOCUS, this);
   if (shown && Visible(index)) DrawItem(index, ITEM_AS_SELECTED);
 }
 
@@ -316,7 +308,7 @@ void VLIST::SelectIndex(int16_t index) {
   if (!item) return;
   selected = index;
   selected_item = item;
-  Tell(item, EV_FOCUS);
+  SendCode(item, EV_FOCUS, this);
   if (shown && Visible(index)) DrawItem(index, ITEM_AS_SELECTED);
 }
 
@@ -344,7 +336,7 @@ void VLIST::PointerPress(EVENT& event) {
   for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) {
     WINDOW_OBJECT* item = ItemAt(i);
     if (!item || !item->HitTest(event.x, event.y)) continue;
-    Tell(item, EV_FOCUS);
+    SendCode(item, EV_FOCUS, this);
     EVENT press = event;
     item->HandleEvent(press);
     // The item's handlers may have changed the list; find it again (or give up if it left).
@@ -355,7 +347,7 @@ void VLIST::PointerPress(EVENT& event) {
       WINDOW_OBJECT* old = selected_item;
       const int16_t old_index = selected;
       if (old) {
-        Tell(old, EV_UNFOCUS);
+        SendCode(old, EV_UNFOCUS, this);
         if (ItemAt(old_index) == old && Visible(old_index)) DrawItem(old_index, ITEM_NORMAL);
       }
       selected_item = item;
@@ -538,7 +530,7 @@ int16_t VLIST::HandleEvent(EVENT& event) {
       PlaceItems(top, VisibleEnd());
       BroadcastRange(EV_RANGE_V);
       if (selected_item)
-        Tell(selected_item, EV_ITEM_SELECTED);
+        SendCode(selected_item, EV_ITEM_SELECTED, this);
       else
         selected = -1;
       click_count = 0;

@@ -103,7 +103,6 @@ class VLIST : public GROUP {
   // Gives the visible items from `from` on their row rectangles.
   void PlaceItems(int16_t from, int16_t to);
   void BroadcastRange(uint16_t code);
-  void Tell(WINDOW_OBJECT* item, uint16_t code);
   // The old selection loses it: EV_UNFOCUS, repainted normally when on screen.
   void DropSelection();
   // EV_POINTER_BUTTON: the press, slides and release of one finger, for the rows or a child.

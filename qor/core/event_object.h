@@ -17,4 +17,13 @@ class EVENT_OBJECT {
   uint16_t type_id = 0;
 };
 
+// Hands `to` an event that carries nothing but its code (and who sent it); does nothing for null.
+inline int16_t SendCode(EVENT_OBJECT* to, uint16_t code, EVENT_OBJECT* source = nullptr) {
+  if (!to) return 0;
+  EVENT event;
+  event.code = code;
+  event.source = source;
+  return to->HandleEvent(event);
+}
+
 }  // namespace qor

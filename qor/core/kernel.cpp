@@ -30,12 +30,6 @@ static bool TimerFires(int32_t now, int32_t last, int16_t period) {
   return now - last > period || now < last;
 }
 
-static void Send(EVENT_OBJECT* object, uint16_t code) {
-  EVENT event;
-  event.code = code;
-  object->HandleEvent(event);
-}
-
 KERNEL::KERNEL(uint16_t event_queue_size, uint16_t deferred_queue_size) {
   id = type_id = ID_KERNEL;
   now = last_activity = last_input = last_caret_toggle = last_blink = HostTicks();
@@ -352,7 +346,7 @@ int16_t KERNEL::RoutePointer(EVENT& event) {
         top->HandleEvent(enter);
       } else if (hover == top && !on_top) {
         hover = nullptr;
-        Send(top, EV_POINTER_LEAVE);
+        SendCode(top, EV_POINTER_LEAVE);
       }
     }
     return top->HandleEvent(event);
@@ -364,7 +358,7 @@ int16_t KERNEL::RoutePointer(EVENT& event) {
     // keys still go to it, and so its caret stays.
     if (event.code == EV_POINTER_BUTTON && event.value > 0 && w != top &&
         !(w->flags & WF_BACKGROUND)) {
-      Send(top, EV_DEACTIVATE);
+      SendCode(top, EV_DEACTIVATE);
       const int16_t index = IndexOf(w);
       if (index >= 0) RaiseWindow(index);
     }
@@ -474,7 +468,7 @@ KERNEL& KERNEL::AddDevice(EVENT_DEVICE* device) {
 
 void KERNEL::RemoveDevice(EVENT_DEVICE* device) {
   if (!device || !devices.Find(device)) return;
-  Send(device, EV_DETACH);
+  SendCode(device, EV_DETACH);
   if (devices.Find(device)) devices.Remove();
   if (device->flags & OF_AUTO_DELETE) delete device;
 }

@@ -10,12 +10,6 @@
 
 namespace qor {
 
-static void Send(EVENT_OBJECT* object, uint16_t code) {
-  EVENT event;
-  event.code = code;
-  object->HandleEvent(event);
-}
-
 // Asks `object` to repaint `area`, clipped to it.
 static void RedrawClipped(EVENT_OBJECT* object, const gRECT& area) {
   the_display->PushClip(area);
@@ -60,7 +54,7 @@ gRECT KERNEL::Screen() const {
 }
 
 void KERNEL::ComputeVisible(K_DLLIST<gRECT>& list, WINDOW* w, int16_t mode, int16_t depth) {
-  if (w) Send(w, EV_VISIBILITY_CHANGE);
+  if (w) SendCode(w, EV_VISIBILITY_CHANGE);
   if (mode == 0) {
     list.Clear();
     if (w)
@@ -199,7 +193,7 @@ void KERNEL::RaiseWindow(int16_t index) {
   if (the_display) {
     for (int16_t i = 0; i < covered.Count(); ++i) RedrawClipped(w, covered.At(i));
   }
-  Send(w, EV_ACTIVATE);
+  SendCode(w, EV_ACTIVATE);
 }
 
 // Removes `cut` from every rectangle of an area list.
@@ -296,11 +290,11 @@ void KERNEL::OpenWindowFrom(WINDOW* w, const gRECT* zoom) {
       return;
     }
     if (i != windows.Count() - 1) {
-      Send(TopWindow(), EV_DEACTIVATE);
+      SendCode(TopWindow(), EV_DEACTIVATE);
       if (windows.Find(w)) windows.MoveToBack();
     }
     CoverByTop(i);
-    Send(w, EV_ACTIVATE);
+    SendCode(w, EV_ACTIVATE);
     if ((w->flags & WF_VISIBLE) && the_display) w->Draw();
     return;
   }
@@ -315,7 +309,7 @@ void KERNEL::OpenWindowFrom(WINDOW* w, const gRECT* zoom) {
     }
     if (!windows.Prepend(w) && !windows.Append(w)) return;
   } else {
-    if (WINDOW* top = TopWindow()) Send(top, EV_DEACTIVATE);
+    if (WINDOW* top = TopWindow()) SendCode(top, EV_DEACTIVATE);
     if (!windows.Append(w)) return;
   }
 
@@ -337,15 +331,15 @@ void KERNEL::OpenWindowFrom(WINDOW* w, const gRECT* zoom) {
 
   CoverByTop(0);
   if ((w->flags & WF_VISIBLE) && the_display) w->Draw();
-  Send(w, EV_ACTIVATE);
+  SendCode(w, EV_ACTIVATE);
   if (hover) {
     WINDOW* old = hover;
     hover = nullptr;
-    Send(old, EV_POINTER_LEAVE);
+    SendCode(old, EV_POINTER_LEAVE);
   }
   if (w->flags & WF_MODAL) {
     hover = w;
-    Send(w, EV_POINTER_ENTER);
+    SendCode(w, EV_POINTER_ENTER);
   }
 }
 
@@ -355,13 +349,13 @@ void KERNEL::CloseWindow(WINDOW* w) {
   const bool was_top = i == windows.Count() - 1;
   if (hover == w) {
     hover = nullptr;
-    Send(w, EV_POINTER_LEAVE);
+    SendCode(w, EV_POINTER_LEAVE);
   }
   CancelDrag(w);
   const gRECT old = w->rect;
   gRECT zoom{0, 0, 0, 0};
   zoom.Centre(old, 10, 10);
-  Send(w, EV_DETACH);
+  SendCode(w, EV_DETACH);
   if (windows.Find(w)) windows.Remove();
   // A closed window has nothing on screen: drawing that names it draws nothing.
   w->regions.Clear();
@@ -370,7 +364,7 @@ void KERNEL::CloseWindow(WINDOW* w) {
     RedrawArea(&old, nullptr, 1, i);
   }
   if (was_top) {
-    if (WINDOW* top = TopWindow()) Send(top, EV_ACTIVATE);
+    if (WINDOW* top = TopWindow()) SendCode(top, EV_ACTIVATE);
   }
   if ((w->flags & WF_ZOOM) && the_display && !ending) the_display->ZoomRect(old, zoom);
   if (w->flags & OF_AUTO_DELETE) delete w;
@@ -397,10 +391,10 @@ void KERNEL::ReplaceWindow(WINDOW* old_window, WINDOW* new_window, const gRECT* 
   gRECT area = old_window->rect;
   if (hover == old_window) {
     hover = nullptr;
-    Send(old_window, EV_POINTER_LEAVE);
+    SendCode(old_window, EV_POINTER_LEAVE);
   }
   CancelDrag(old_window);
-  Send(old_window, EV_DETACH);
+  SendCode(old_window, EV_DETACH);
   old_window->regions.Clear();
   // The old window is deleted only once it has left the stack.
   const int16_t at = IndexOf(old_window);
@@ -423,7 +417,7 @@ void KERNEL::ReplaceWindow(WINDOW* old_window, WINDOW* new_window, const gRECT* 
   }
   if (TopWindow() == new_window) {
     hover = new_window;
-    Send(new_window, EV_ACTIVATE);
+    SendCode(new_window, EV_ACTIVATE);
   }
   if ((new_window->flags & WF_ZOOM) && the_display)
     the_display->ZoomRect(zoom ? *zoom : zoom_origin, new_window->rect);

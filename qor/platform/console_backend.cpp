@@ -247,8 +247,7 @@ void CONSOLE_BACKEND::Pump() {
 void CONSOLE_BACKEND::Idle(int32_t ticks) {
   if (!surface) return;
   Present();
-  // A tick is 10,000 / 182 ms; in 64 bits so that no tick count overflows.
-  const int64_t ms = std::clamp<int64_t>(static_cast<int64_t>(ticks) * 10000 / 182, 0, 60000);
+  const int64_t ms = std::clamp<int64_t>(TicksToMilliseconds(ticks), 0, 60000);
   Take(static_cast<int>(ms));
 }
 

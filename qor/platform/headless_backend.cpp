@@ -34,8 +34,7 @@ void HEADLESS_BACKEND::Idle(int32_t ticks) {
   if (HostClockIsVirtual()) {
     HostAdvanceTicks(ticks);
   } else {
-    // A tick is 10,000 / 182 ms; in 64 bits so that no tick count overflows.
-    SleepMs(static_cast<int64_t>(ticks) * 10000 / 182);
+    SleepMs(TicksToMilliseconds(ticks));
   }
 }
 

@@ -229,7 +229,7 @@ void HostIdle(int32_t ticks) {
     return;
   }
   if (HostClockIsVirtual() || ticks <= 0) return;
-  // Ticks to nanoseconds: a tick is 1/18.2 s = 54,945,054.9 ns.
+  // In nanoseconds, so that a short wait is not rounded to whole milliseconds.
   const int64_t ns = static_cast<int64_t>(ticks) * 10000000000 / 182;
   timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {

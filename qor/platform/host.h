@@ -17,6 +17,12 @@ struct WALL_TIME {
   int16_t weekday;           // 0 Sunday .. 6 Saturday
 };
 
+// A span of ticks in milliseconds (a tick is 10,000 / 182 ms), in 64 bits so that no tick count
+// overflows.
+constexpr int64_t TicksToMilliseconds(int32_t ticks) {
+  return static_cast<int64_t>(ticks) * 10000 / 182;
+}
+
 // Ticks since local midnight, 0 .. TICKS_PER_DAY - 1.
 int32_t HostTicks();
 // The current local time and date.

@@ -541,8 +541,7 @@ void SDL_BACKEND::Pump() {
 void SDL_BACKEND::Idle(int32_t ticks) {
   if (!picture) return;
   Present();
-  // A tick is 10,000 / 182 ms; in 64 bits so that no tick count overflows.
-  const int64_t ms = std::clamp<int64_t>(static_cast<int64_t>(ticks) * 10000 / 182, 0, 60000);
+  const int64_t ms = std::clamp<int64_t>(TicksToMilliseconds(ticks), 0, 60000);
   SDL_Event event;
   if (sdl->WaitEventTimeout(&event, static_cast<int>(ms))) HandleEvent(event);
 }
