@@ -9,6 +9,7 @@
 #include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
 #include "qor/kit/driver.h"
+#include "qor/platform/backend.h"
 #include "qor/window/window.h"
 
 using namespace qor;
@@ -34,7 +35,7 @@ void PrintClosingText(int16_t display_code, int16_t width, int16_t height) {
       "  > The graphics layer is part of the QOR library and is not sold separately.\n"
       "  >\n"
       "  > The %s supported as well.\n",
-      width, height, KitBackendDescription().c_str(), others);
+      width, height, BackendDescription().c_str(), others);
   std::fflush(stdout);
 }
 

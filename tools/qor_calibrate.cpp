@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <qor/kit/driver.h>
 #include <qor/platform/calibration.h>
 #include <qor/platform/quote.h>
 #include <qor/platform/rotation.h>
@@ -38,8 +38,8 @@ constexpr const char* DEFAULT_FILE = "touch.cal";
 int exit_status = 0;
 
 // Where the calibration is written.
-std::string CalibrationFile() {
-  if (!kit_options.calibration.empty()) return kit_options.calibration;
+std::string CalibrationFile(const COMMAND_LINE_OPTIONS& switches) {
+  if (!switches.calibration.empty()) return switches.calibration;
   const char* env = std::getenv("QOR_CALIBRATION");
   return env && *env ? env : DEFAULT_FILE;
 }
@@ -102,7 +102,8 @@ class RESULT_DIALOG : public WINDOW {
 // finger while it is down.
 class CALIBRATE_WINDOW : public WINDOW {
  public:
-  explicit CALIBRATE_WINDOW(int16_t font) : WINDOW(the_display->screen), font(font) {
+  CALIBRATE_WINDOW(int16_t font, std::string file)
+      : WINDOW(the_display->screen), font(font), file(std::move(file)) {
     flags |= WF_OPAQUE;
     scheme = the_kernel->GetScheme(SCHEME_LIST_ITEM);
     const int16_t w = rect.Width(), h = rect.Height();
@@ -221,7 +222,6 @@ class CALIBRATE_WINDOW : public WINDOW {
 
   void Save() {
     std::string error;
-    const std::string file = CalibrationFile();
     if (!SaveCalibration(file, fitted, error)) {
       std::fprintf(stderr, "qor-calibrate: %s\n", error.c_str());
       exit_status = EXIT_USAGE;
@@ -248,6 +248,7 @@ class CALIBRATE_WINDOW : public WINDOW {
   CALIBRATION fitted;
   RESULT_DIALOG* dialog = nullptr;  // the result, while it is open
   char text[96] = {};
+  std::string file;  // where the calibration is written
 };
 
 }  // namespace
@@ -264,7 +265,7 @@ int main(int argc, char** argv) {
   APPLICATION app(argc, argv, options);
   if (!app.Ready()) return app.Status();
   const int16_t font = app.LoadFont("SYSTEM72.FNT");
-  app.Open(new CALIBRATE_WINDOW(font));
+  app.Open(new CALIBRATE_WINDOW(font, CalibrationFile(app.Switches())));
   const int status = app.Run();
   return status != 0 ? status : exit_status;
 }

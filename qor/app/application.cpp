@@ -16,8 +16,8 @@
 #include "qor/input/keyboard.h"
 #include "qor/input/mouse_device.h"
 #include "qor/input/timer.h"
-#include "qor/kit/driver.h"
 #include "qor/kit/surface.h"
+#include "qor/platform/backend.h"
 #include "qor/platform/calibration.h"
 #include "qor/platform/directory.h"
 #include "qor/platform/host.h"
@@ -51,7 +51,7 @@ bool SelectsTouchScreen(const char* arg) {
 
 // The touch calibration file: -calibration, else $QOR_CALIBRATION; "" for none. `name` says
 // which gave it, for messages.
-std::string CalibrationFile(const KIT_OPTIONS& options, const char** name = nullptr) {
+std::string CalibrationFile(const COMMAND_LINE_OPTIONS& options, const char** name = nullptr) {
   if (name) *name = "-calibration";
   if (!options.calibration.empty()) return options.calibration;
   if (name) *name = "$QOR_CALIBRATION";
@@ -62,7 +62,7 @@ std::string CalibrationFile(const KIT_OPTIONS& options, const char** name = null
 // Two switches naming one file would have one undo the other (the recording would overwrite the
 // script, the dump the screenshot, the screenshot the calibration): the message saying which,
 // or "".
-std::string SharedFile(const KIT_OPTIONS& options) {
+std::string SharedFile(const COMMAND_LINE_OPTIONS& options) {
   struct NAMED {
     const char* name;
     const std::string* file;
@@ -88,6 +88,23 @@ std::string SharedFile(const KIT_OPTIONS& options) {
   return "";
 }
 
+// The pointer the program gets: -kiosk makes FROM_ARGUMENTS a touch screen.
+POINTER_CHOICE Pointer(const APPLICATION_OPTIONS& options, const COMMAND_LINE_OPTIONS& switches) {
+  if (options.pointer == POINTER_CHOICE::FROM_ARGUMENTS && switches.kiosk)
+    return POINTER_CHOICE::TOUCH;
+  return options.pointer;
+}
+
+// Whether the pointer is a touch screen, so that the window's left mouse button touches it too:
+// by the arguments, one touch screen for each MOUSE=ELO.
+bool PointerIsTouch(POINTER_CHOICE pointer, int argc, char** argv) {
+  if (pointer == POINTER_CHOICE::TOUCH) return true;
+  if (pointer != POINTER_CHOICE::FROM_ARGUMENTS) return false;
+  for (int i = 1; i < argc; ++i)
+    if (SelectsTouchScreen(argv[i])) return true;
+  return false;
+}
+
 // The last part of argv[0], for messages and -help.
 std::string ProgramName(int argc, char** argv) {
   std::string name = argc > 0 && argv[0] ? argv[0] : "qor";
@@ -108,7 +125,7 @@ APPLICATION::APPLICATION(int argc, char** argv, const APPLICATION_OPTIONS& optio
 
   int16_t chosen_display = KIT_DRIVER_NONE, mouse_code = 0;
   if (!ReadCommandLine(argc, argv, options, chosen_display, mouse_code)) return;
-  if (!StartGraphics(chosen_display)) return;
+  if (!StartGraphics(chosen_display, options, argc, argv)) return;
   if (!StartRecording(options.apply_calibration)) return;
 
   // Fonts, the zoom animation, and the display handed to the kernel.
@@ -127,32 +144,31 @@ APPLICATION::~APPLICATION() {
 
 bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIONS& options,
                                   int16_t& chosen_display, int16_t& mouse_code) {
-  if (KitSelectDrivers(argc, argv, chosen_display, mouse_code) != 0) {
-    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), kit_options.error.c_str());
+  if (ReadSwitches(argc, argv, switches, chosen_display, mouse_code) != 0) {
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), switches.error.c_str());
     Abandon(EXIT_USAGE);
     return false;
   }
-  kit_options.title = options.title ? options.title : "QOR";
   // The program's own rotation, unless the command line names one.
-  if (!kit_options.rotation_set) {
+  if (!switches.rotation_set) {
     if (!ValidRotation(options.rotation)) {
       std::fprintf(stderr, "%s: the program's rotation %d is not 0, 90, 180 or 270\n",
                    program_name.c_str(), static_cast<int>(options.rotation));
       Abandon(EXIT_USAGE);
       return false;
     }
-    kit_options.rotation = options.rotation;
+    switches.rotation = options.rotation;
   }
   // The file picker's drives: C: is the root unless a switch maps it elsewhere; a drive of a
   // switch shows only what lies inside its folder.
-  for (const auto& drive : kit_options.drives) {
+  for (const auto& drive : switches.drives) {
     if (SetConfinedDrive(drive.letter, drive.dir.c_str())) continue;
     std::fprintf(stderr, "%s: -drive=%c: cannot map %s: %s\n", program_name.c_str(), drive.letter,
                  Quote(drive.dir).c_str(), std::strerror(errno));
     Abandon(EXIT_USAGE);
     return false;
   }
-  if (kit_options.help) {
+  if (switches.help) {
     std::printf(
         "Usage: %s [switches] [MOUSE=ELO]\n"
         "Without arguments the mouse is the pointer; MOUSE=ELO makes the touch screen the "
@@ -160,20 +176,20 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
         "any other argument leaves the program without a pointer (keyboard only).\n",
         program_name.c_str());
     if (options.usage && *options.usage) std::printf("%s\n", options.usage);
-    std::printf("%s", KitSwitchHelp());
+    std::printf("%s", SwitchHelp());
     std::fflush(stdout);
     Abandon(0);
     return false;
   }
   // Script and recording files are checked before graphics start, so a mistake costs nothing.
-  scripted = !kit_options.script.empty() || chosen_display == KIT_DRIVER_HEADLESS;
-  std::string error = SharedFile(kit_options);
+  scripted = !switches.script.empty() || chosen_display == KIT_DRIVER_HEADLESS;
+  std::string error = SharedFile(switches);
   if (!error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     Abandon(EXIT_USAGE);
     return false;
   }
-  if (!kit_options.script.empty() && !LoadScript(kit_options.script, commands, error)) {
+  if (!switches.script.empty() && !LoadScript(switches.script, commands, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     Abandon(EXIT_USAGE);
     return false;
@@ -182,15 +198,19 @@ bool APPLICATION::ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIO
   return true;
 }
 
-bool APPLICATION::StartGraphics(int16_t chosen_display) {
-  display = new (std::nothrow) KIT_DISPLAY(chosen_display);
+bool APPLICATION::StartGraphics(int16_t chosen_display, const APPLICATION_OPTIONS& options,
+                                int argc, char** argv) {
+  BACKEND_REQUEST request = switches.Request();
+  request.title = options.title ? options.title : "QOR";
+  request.mouse_is_touch = PointerIsTouch(Pointer(options, switches), argc, argv);
+  display = new (std::nothrow) KIT_DISPLAY(chosen_display, request);
   if (!display || !display->ready) {
     // The failure text stands as the library has always written it; the status says that
     // nothing ran, so a start-up script can tell.
     std::printf("METAGRAPHICS error: %d\n\n", display ? display->init_result : 0);
     std::fflush(stdout);
-    if (!kit_options.error.empty())
-      std::fprintf(stderr, "%s: %s\n", program_name.c_str(), kit_options.error.c_str());
+    if (!BackendError().empty())
+      std::fprintf(stderr, "%s: %s\n", program_name.c_str(), BackendError().c_str());
     delete display;
     display = nullptr;
     Abandon(EXIT_NO_GRAPHICS);
@@ -198,25 +218,25 @@ bool APPLICATION::StartGraphics(int16_t chosen_display) {
   }
   // A script runs on the virtual clock whichever backend shows it. The kernel read the clock
   // before graphics chose it; it starts again from the clock now in use.
-  if (!kit_options.script.empty() && !HostClockIsVirtual())
-    HostUseVirtualClock(kit_options.hour, kit_options.minute, kit_options.second, kit_options.year,
-                        kit_options.month, kit_options.day);
+  if (!switches.script.empty() && !HostClockIsVirtual())
+    HostUseVirtualClock(switches.hour, switches.minute, switches.second, switches.year,
+                        switches.month, switches.day);
   kernel->now = kernel->last_activity = kernel->last_caret_toggle = kernel->last_blink =
       HostTicks();
-  display_code = kit_options.display_code;
+  display_code = BackendDisplayCode();
   width = display->screen.Width();
   height = display->screen.Height();
   return true;
 }
 
 bool APPLICATION::StartRecording(bool apply_calibration) {
-  if (kit_options.record.empty()) return true;
+  if (switches.record.empty()) return true;
   // Created only now that the run has started: a start that fails leaves an old recording as
   // it was.
   recorder = std::make_unique<SCRIPT_RECORDER>();
   recorder->NameProgram(program_name);
   std::string error;
-  if (!recorder->Open(kit_options.record, error)) {
+  if (!recorder->Open(switches.record, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     delete display;
     display = nullptr;
@@ -237,13 +257,8 @@ void APPLICATION::AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& o
   MOUSE_DEVICE* mouse = nullptr;
   auto add_touch = [&] {
     kernel->AddDevice(new (std::nothrow) ELODEV(TOUCH_INTERRUPT, TOUCH_REPORT_INTERVAL));
-    // The window's left mouse button touches the screen too.
-    kit_options.mouse_is_touch = true;
   };
-  const POINTER_CHOICE pointer =
-      options.pointer == POINTER_CHOICE::FROM_ARGUMENTS && kit_options.kiosk ? POINTER_CHOICE::TOUCH
-                                                                             : options.pointer;
-  switch (pointer) {
+  switch (Pointer(options, switches)) {
     case POINTER_CHOICE::FROM_ARGUMENTS:
       if (argc <= 1) {
         mouse = new (std::nothrow) METAGRAPHICS_MOUSE(mouse_code);
@@ -264,14 +279,14 @@ void APPLICATION::AddDevices(int argc, char** argv, const APPLICATION_OPTIONS& o
   display->mouse = mouse;
 
   auto chosen = [&](KIOSK_CHOICE choice) {
-    return choice == KIOSK_CHOICE::ON || (choice == KIOSK_CHOICE::BY_KIOSK && !kit_options.kiosk);
+    return choice == KIOSK_CHOICE::ON || (choice == KIOSK_CHOICE::BY_KIOSK && !switches.kiosk);
   };
   // Polling order: pointer, keyboard, timer, the app's devices, the idle notice, the screen
   // saver last.
   kernel->AddDevice(mouse)
       .AddDevice(new (std::nothrow) KEYBOARD(chosen(options.esc_quits) ? KEY_ESC : 0))
       .AddDevice(new (std::nothrow) TIMER);
-  if (options.screen_keyboard || kit_options.keyboard || kit_options.kiosk) {
+  if (options.screen_keyboard || switches.keyboard || switches.kiosk) {
     // The first font that loaded, and the lowest, for captions the first is too wide for.
     int16_t font = options.keyboard_font, small = 0;
     for (size_t i = 0; font == 0 && i < fonts.size(); ++i) font = fonts[i];
@@ -303,10 +318,10 @@ void APPLICATION::OpenDesktop(uint16_t scheme_id) {
 void APPLICATION::StartScript() {
   // Scripted and headless runs take their input from the script (a headless run without one is
   // an empty script: it settles and ends). A live run still writes -shot and -dump at its end.
-  if (scripted || !kit_options.shot.empty() || !kit_options.dump.empty()) {
+  if (scripted || !switches.shot.empty() || !switches.dump.empty()) {
     runner =
-        std::make_unique<SCRIPT_RUNNER>(std::move(commands), kit_options.shot, kit_options.dump);
-    runner->CheckEveryStep(kit_options.check);
+        std::make_unique<SCRIPT_RUNNER>(std::move(commands), switches.shot, switches.dump);
+    runner->CheckEveryStep(switches.check);
     if (scripted) runner->Install();
   }
 }
@@ -320,7 +335,7 @@ void APPLICATION::Abandon(int exit_status) {
 }
 
 bool APPLICATION::LoadTouchCalibration() {
-  const std::string file = CalibrationFile(kit_options);
+  const std::string file = CalibrationFile(switches);
   CALIBRATION calibration;
   std::string error;
   // The reason names the file, which is shown quoted; what the reason quotes of the file's
@@ -377,7 +392,7 @@ int APPLICATION::Run() {
     if (runner->Status() != 0) status = runner->Status();
   }
   if (recorder && !recorder->Close()) status = EXIT_USAGE;
-  if (!kit_options.panelshot.empty() && kit_surface && !WritePanelShot(kit_options.panelshot))
+  if (!switches.panelshot.empty() && kit_surface && !WritePanelShot(switches.panelshot))
     status = EXIT_USAGE;
   ShutDown();
   HostReleaseStopSignals();

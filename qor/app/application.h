@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "qor/app/command_line.h"
 #include "qor/app/script.h"
 #include "qor/core/scheme.h"
 
@@ -142,6 +143,8 @@ class APPLICATION {
   // its end; the recorder of -record. Null when there is none.
   SCRIPT_RUNNER* Runner() const { return runner.get(); }
   SCRIPT_RECORDER* Recorder() const { return recorder.get(); }
+  // The switches the command line gave.
+  const COMMAND_LINE_OPTIONS& Switches() const { return switches; }
 
   // Deletes the kernel and everything it holds without running (Run does this itself).
   void ShutDown();
@@ -149,7 +152,8 @@ class APPLICATION {
  private:
   bool ReadCommandLine(int argc, char** argv, const APPLICATION_OPTIONS& options,
                        int16_t& display_code_out, int16_t& mouse_code);
-  bool StartGraphics(int16_t display_code_in);
+  bool StartGraphics(int16_t display_code_in, const APPLICATION_OPTIONS& options, int argc,
+                     char** argv);
   // Creates the -record file once graphics have started; false (and Status 2) when it cannot. A
   // program that applies no calibration has its finger readings recorded.
   bool StartRecording(bool apply_calibration);
@@ -166,6 +170,7 @@ class APPLICATION {
   KIT_DISPLAY* display = nullptr;
   WINDOW* desktop = nullptr;
   int status = 0;
+  COMMAND_LINE_OPTIONS switches;
   int16_t display_code = 0;
   int16_t width = 0, height = 0;
   std::vector<int16_t> fonts;

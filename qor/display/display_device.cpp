@@ -15,7 +15,7 @@ int16_t RASTER_REPLACE = CODE_RASTER_REPLACE;
 int16_t RASTER_XOR = CODE_RASTER_XOR;
 
 // There is no video mode to find or restore on this platform: the mode is the one the output
-// backend was in before graphics started, which KitStopGraphics returns to.
+// backend was in before graphics started, which StopBackend returns to.
 DISPLAY_DEVICE::DISPLAY_DEVICE() = default;
 
 DISPLAY_DEVICE::~DISPLAY_DEVICE() {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "qor/core/clamp.h"
-#include "qor/kit/driver.h"
 #include "qor/kit/font.h"
 #include "qor/kit/kit.h"
 #include "qor/kit/utf8.h"
+#include "qor/platform/backend.h"
 #include "qor/platform/font_path.h"
 #include "qor/window/window.h"
 
@@ -75,8 +75,8 @@ void KIT_DISPLAY::Publish() {
   RASTER_XOR = CODE_RASTER_XOR;
 }
 
-KIT_DISPLAY::KIT_DISPLAY(int16_t display_code) {
-  init_result = KitStartGraphics(display_code);
+KIT_DISPLAY::KIT_DISPLAY(int16_t display_code, const BACKEND_REQUEST& request) {
+  init_result = StartBackend(display_code, request);
   if (init_result == 0) {
     owns_graphics = true;
     Start();
@@ -114,7 +114,7 @@ KIT_DISPLAY::~KIT_DISPLAY() {
   KitSetFont(nullptr, 0);
   if (ready == 1) {
     KitSetDisplay(KIT_TEXT_MODE);
-    if (owns_graphics) KitStopGraphics();
+    if (owns_graphics) StopBackend();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "qor/display/display_device.h"
 #include "qor/kit/kit.h"
 #include "qor/kit/surface.h"
+#include "qor/platform/backend_request.h"
 
 namespace qor {
 
@@ -45,9 +46,9 @@ struct KIT_ON_SURFACE {
 
 class KIT_DISPLAY : public DISPLAY_DEVICE {
  public:
-  // Starts graphics with a display driver code (KitStartGraphics); `init_result` is that call's
-  // result and `ready` is 1 exactly when it was 0.
-  explicit KIT_DISPLAY(int16_t display_code);
+  // Starts graphics with a display driver code (StartBackend, with what the program asked of
+  // the backend); `init_result` is that call's result and `ready` is 1 exactly when it was 0.
+  explicit KIT_DISPLAY(int16_t display_code, const BACKEND_REQUEST& request = {});
   explicit KIT_DISPLAY(KIT_ON_SURFACE on);
   // Releases the fonts and, when this display started graphics, stops them.
   ~KIT_DISPLAY() override;

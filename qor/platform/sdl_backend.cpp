@@ -315,7 +315,7 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   scale = static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
 
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  window = sdl->CreateWindow(kit_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+  window = sdl->CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
   SDL_Surface* screen = window ? sdl->GetWindowSurface(window) : nullptr;
   if (screen) {
@@ -455,7 +455,7 @@ bool SDL_BACKEND::Render(const KIT_BOX* changed) {
   // device draws one.
   // A kiosk shows no pointer at all.
   const int system_cursor =
-      kit_options.mouse_is_touch && !kit_options.kiosk ? SDL_ENABLE : SDL_DISABLE;
+      request.mouse_is_touch && !request.kiosk ? SDL_ENABLE : SDL_DISABLE;
   if (sdl->ShowCursor(SDL_QUERY) != system_cursor) sdl->ShowCursor(system_cursor);
   SDL_Surface* screen = sdl->GetWindowSurface(window);
   if (!screen) return false;
@@ -668,7 +668,7 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       kit_mouse.buttons = down ? kit_mouse.buttons | bit : kit_mouse.buttons & ~bit;
       if (bit) KitMouseButtonsChanged();
-      if (bit == 1 && down && kit_options.mouse_is_touch && !finger_down) {
+      if (bit == 1 && down && request.mouse_is_touch && !finger_down) {
         mouse_touching = true;
         TouchAt(x, y);
       } else if (bit == 1 && !down && mouse_touching) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "qor/kit/surface.h"
+#include "qor/platform/backend_request.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -63,6 +64,8 @@ class SDL_BACKEND : public KIT_HOST {
   // KIT_ERROR_OPEN when no window can be shown, nothing left open either way. The surface must
   // outlive the backend.
   int16_t Open(KIT_SURFACE* surface, int16_t scale, bool fullscreen);
+  // What the program asked of the window (its title, whether the mouse touches); before Open.
+  void SetRequest(const BACKEND_REQUEST& r) { request = r; }
   // Why the last Open returned KIT_ERROR_OPEN, in one line: no display server, one that cannot
   // be reached, or the window SDL2 refused with its own message.
   const std::string& Error() const { return error; }
@@ -77,7 +80,7 @@ class SDL_BACKEND : public KIT_HOST {
   // Presents, then waits for a host event for at most `ticks` ticks and takes it in.
   void Idle(int32_t ticks);
 
-  // The hooks KitStartGraphics installs; they reach the one open backend.
+  // The hooks StartBackend installs; they reach the one open backend.
   static void PumpHook();
   static void IdleHook(int32_t ticks);
 
@@ -133,6 +136,7 @@ class SDL_BACKEND : public KIT_HOST {
   bool mouse_touching = false;  // the left button is a finger (touch mode)
   bool finger_down = false;
   int64_t finger_id = 0;
+  BACKEND_REQUEST request;
 };
 
 }  // namespace qor

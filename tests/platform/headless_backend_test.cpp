@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "qor/app/command_line.h"
 #include "qor/kit/driver.h"
+#include "qor/platform/backend.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
@@ -15,23 +17,24 @@ namespace {
 class HeadlessStart : public ::testing::Test {
  protected:
   void TearDown() override {
-    KitStopGraphics();
-    kit_options = KIT_OPTIONS{};
+    StopBackend();
     HostUseRealClock();
   }
   void Select(std::initializer_list<const char*> args) {
     std::vector<const char*> argv{"qordemo"};
     argv.insert(argv.end(), args.begin(), args.end());
     int16_t display = KIT_DRIVER_NONE, mouse = 0;
-    ASSERT_EQ(KitSelectDrivers(static_cast<int>(argv.size()), argv.data(), display, mouse), 0)
-        << kit_options.error;
+    ASSERT_EQ(ReadSwitches(static_cast<int>(argv.size()), argv.data(), options, display, mouse), 0)
+        << options.error;
   }
+  int16_t Start(int16_t display_code) { return StartBackend(display_code, options.Request()); }
+  COMMAND_LINE_OPTIONS options;
 };
 
 TEST_F(HeadlessStart, StartsEverythingAndStopUndoesIt) {
   Select({"-headless", "-size=320x200", "-time=23:59:50", "-date=2026-12-31"});
   KeyBufferPut(KEY_ESC);  // left over from before: a new run starts empty
-  ASSERT_EQ(KitStartGraphics(KIT_DRIVER_HEADLESS), 0);
+  ASSERT_EQ(Start(KIT_DRIVER_HEADLESS), 0);
   ASSERT_NE(kit_surface, nullptr);
   EXPECT_EQ(kit_surface->Width(), 320);
   EXPECT_EQ(kit_surface->Height(), 200);
@@ -46,7 +49,7 @@ TEST_F(HeadlessStart, StartsEverythingAndStopUndoesIt) {
   EXPECT_EQ(t.minute, 59);
   EXPECT_EQ(t.second, 50);
   EXPECT_EQ(t.day, 31);
-  EXPECT_EQ(KitStartGraphics(KIT_DRIVER_HEADLESS), KIT_ERROR_STARTED);
+  EXPECT_EQ(Start(KIT_DRIVER_HEADLESS), KIT_ERROR_STARTED);
 
   // The idle wait lets virtual time pass; ten 5 ms waits are exactly 50 ms.
   const int32_t before = HostTicks();
@@ -59,21 +62,21 @@ TEST_F(HeadlessStart, StartsEverythingAndStopUndoesIt) {
   HostIdle(10 * 182);           // 10 s: into the new year
   EXPECT_EQ(HostTime().year, 2027);
 
-  KitStopGraphics();
+  StopBackend();
   EXPECT_EQ(kit_surface, nullptr);
   EXPECT_EQ(kit_host, nullptr);
   EXPECT_EQ(host_idle_hook, nullptr);
   EXPECT_EQ(GetTouchVector(HOST_TOUCH_VECTOR), nullptr);
   EXPECT_FALSE(HostClockIsVirtual());
-  KitStopGraphics();  // harmless twice
+  StopBackend();  // harmless twice
 }
 
 TEST_F(HeadlessStart, DefaultsAndRefusals) {
   Select({"-headless"});
-  EXPECT_EQ(KitStartGraphics(99), KIT_ERROR_DRIVER);
+  EXPECT_EQ(Start(99), KIT_ERROR_DRIVER);
   EXPECT_EQ(kit_surface, nullptr);
   EXPECT_EQ(kit_host, nullptr);
-  ASSERT_EQ(KitStartGraphics(KIT_DRIVER_HEADLESS), 0);
+  ASSERT_EQ(Start(KIT_DRIVER_HEADLESS), 0);
   EXPECT_EQ(kit_surface->Width(), KIT_DEFAULT_WIDTH);
   EXPECT_EQ(kit_surface->Height(), KIT_DEFAULT_HEIGHT);
   const WALL_TIME t = HostTime();

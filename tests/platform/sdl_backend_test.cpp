@@ -12,7 +12,9 @@
 
 #include "qor/core/kernel.h"
 #include "qor/input/mouse_device.h"
+#include "qor/app/command_line.h"
 #include "qor/kit/driver.h"
+#include "qor/platform/backend.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/sdl_api.h"
@@ -237,7 +239,6 @@ class SdlWindow : public ::testing::Test {
   }
   void TearDown() override {
     kit_mouse = KIT_MOUSE_STATE{};
-    kit_options = KIT_OPTIONS{};
     host_input_hook = nullptr;
     KeyBufferClear();
     KeySetShiftState(0);
@@ -402,7 +403,9 @@ TEST_F(SdlWindow, MouseFeedsTheKitMouseAndTouchesInTouchMode) {
   EXPECT_FALSE(HostTouchPanel().Touching());
 
   // Touch mode: the left button is a finger.
-  kit_options.mouse_is_touch = true;
+  BACKEND_REQUEST touch;
+  touch.mouse_is_touch = true;
+  backend.SetRequest(touch);
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 60);
   backend.Pump();
   EXPECT_EQ(kit_mouse.buttons, 3);
@@ -506,8 +509,9 @@ TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   SKIP_WITHOUT_DISPLAY();
   const char* argv[] = {"qordemo", "-sdl", "-scale=1", "-time=07:15:00"};
   int16_t display = KIT_DRIVER_NONE, mouse = 0;
-  ASSERT_EQ(KitSelectDrivers(4, argv, display, mouse), 0);
-  ASSERT_EQ(KitStartGraphics(display), 0);
+  COMMAND_LINE_OPTIONS options;
+  ASSERT_EQ(ReadSwitches(4, argv, options, display, mouse), 0);
+  ASSERT_EQ(StartBackend(display, options.Request()), 0);
   EXPECT_NE(kit_surface, nullptr);
   EXPECT_NE(kit_host, nullptr);
   EXPECT_EQ(host_pump_hook, &SDL_BACKEND::PumpHook);
@@ -517,12 +521,11 @@ TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   EXPECT_EQ(HostTime().hour, 7);  // a running clock from -time
   HostIdle(1);
   kit_host->Wait(1);
-  KitStopGraphics();
+  StopBackend();
   EXPECT_EQ(kit_surface, nullptr);
   EXPECT_EQ(kit_host, nullptr);
   EXPECT_EQ(host_pump_hook, nullptr);
   EXPECT_EQ(host_idle_hook, nullptr);
-  kit_options = KIT_OPTIONS{};
 }
 
 // The mouse as the pointer, through the whole path: SDL2's events taken in by the backend, the
@@ -536,8 +539,9 @@ TEST(SdlMouse, EveryPressAndReleaseReachesTheWindow) {
   if (!sdl) GTEST_SKIP() << SdlLoadError();
   ENV_SETTING x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
   ENV_SETTING driver("SDL_VIDEODRIVER", "offscreen");
-  kit_options.scale = 1;
-  ASSERT_EQ(KitStartGraphics(KIT_DRIVER_SDL), 0) << sdl->GetError();
+  BACKEND_REQUEST request;
+  request.scale = 1;
+  ASSERT_EQ(StartBackend(KIT_DRIVER_SDL, request), 0) << sdl->GetError();
   {
     KERNEL kernel(16, 32);
     auto* mouse = new METAGRAPHICS_MOUSE(KIT_MOUSE_HOST);
@@ -579,9 +583,8 @@ TEST(SdlMouse, EveryPressAndReleaseReachesTheWindow) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1@50,20", "0@50,20", "1@60,25", "0@61,25"}));
     EXPECT_EQ(kit_mouse.change_count, 0);
   }
-  KitStopGraphics();
+  StopBackend();
   kit_mouse = KIT_MOUSE_STATE{};
-  kit_options = KIT_OPTIONS{};
 }
 
 TEST(SdlStart, WithoutADisplayServerNoWindowUnlessAnInvisibleOneIsAskedFor) {
@@ -591,15 +594,15 @@ TEST(SdlStart, WithoutADisplayServerNoWindowUnlessAnInvisibleOneIsAskedFor) {
   ENV_SETTING x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
   {
     ENV_SETTING driver("SDL_VIDEODRIVER", nullptr);
-    EXPECT_FALSE(KitDisplayReachable());
-    const int16_t result = KitStartGraphics(KIT_DRIVER_SDL);
+    EXPECT_FALSE(DisplayReachable());
+    const int16_t result = StartBackend(KIT_DRIVER_SDL, {});
     if (result == 0) {
       // A console whose graphics device we may open shows the window there; what must not
       // happen is a window on the invisible drivers SDL2 falls back on.
       const std::string driver = sdl->GetCurrentVideoDriver();
       EXPECT_NE(driver, "offscreen");
       EXPECT_NE(driver, "dummy");
-      KitStopGraphics();
+      StopBackend();
     } else {
       EXPECT_EQ(result, KIT_ERROR_OPEN);
       EXPECT_EQ(kit_surface, nullptr);
@@ -610,12 +613,11 @@ TEST(SdlStart, WithoutADisplayServerNoWindowUnlessAnInvisibleOneIsAskedFor) {
   {
     // Asked for by name, the off-screen driver is what the user wants.
     ENV_SETTING driver("SDL_VIDEODRIVER", "offscreen");
-    ASSERT_EQ(KitStartGraphics(KIT_DRIVER_SDL), 0) << sdl->GetError();
+    ASSERT_EQ(StartBackend(KIT_DRIVER_SDL, {}), 0) << sdl->GetError();
     EXPECT_STREQ(sdl->GetCurrentVideoDriver(), "offscreen");
-    KitStopGraphics();
+    StopBackend();
     EXPECT_EQ(sdl->WasInit(0), 0u);
   }
-  kit_options = KIT_OPTIONS{};
 }
 
 }  // namespace

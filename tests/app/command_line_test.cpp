@@ -1,4 +1,4 @@
-#include "qor/kit/driver.h"
+#include "qor/app/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ class DriverSelection : public ::testing::Test {
   void TearDown() override {
     Restore("DISPLAY", display);
     Restore("WAYLAND_DISPLAY", wayland);
-    kit_options = KIT_OPTIONS{};
+    options = COMMAND_LINE_OPTIONS{};
   }
 
   int16_t Select(std::initializer_list<const char*> args, int16_t preset = KIT_DRIVER_NONE) {
@@ -30,10 +30,11 @@ class DriverSelection : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     display_code = preset;
     mouse_code = 0;
-    return KitSelectDrivers(static_cast<int>(argv.size()), argv.data(), display_code, mouse_code);
+    return ReadSwitches(static_cast<int>(argv.size()), argv.data(), options, display_code, mouse_code);
   }
 
   int16_t display_code = KIT_DRIVER_NONE, mouse_code = 0;
+  COMMAND_LINE_OPTIONS options;
 
  private:
   static void Save(const char* name, std::string& value) {
@@ -67,10 +68,10 @@ TEST_F(DriverSelection, DisplaySwitchesInAnyCaseWithEitherPrefix) {
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     display_code = KIT_DRIVER_NONE;
     ASSERT_EQ(
-        KitSelectDrivers(static_cast<int>(argv.size()), argv.data(), display_code, mouse_code), 0)
-        << kit_options.error;
+        ReadSwitches(static_cast<int>(argv.size()), argv.data(), options, display_code, mouse_code), 0)
+        << options.error;
     EXPECT_EQ(display_code, c.want) << (c.args.empty() ? "(none)" : c.args[0]);
-    EXPECT_EQ(kit_options.display_code, c.want);
+    EXPECT_EQ(options.display_code, c.want);
     EXPECT_EQ(mouse_code, KIT_MOUSE_HOST);
   }
 }
@@ -83,17 +84,15 @@ TEST_F(DriverSelection, PresetCodeStandsWithoutADisplaySwitch) {
 }
 
 TEST_F(DriverSelection, DefaultsWithoutSwitches) {
-  kit_options.mouse_is_touch = true;
-  kit_options.script = "left over";
+  options.script = "left over";
   ASSERT_EQ(Select({}), 0);
-  const KIT_OPTIONS& o = kit_options;
+  const COMMAND_LINE_OPTIONS& o = options;
   EXPECT_EQ(o.width, 640);
   EXPECT_EQ(o.height, 480);
   EXPECT_EQ(o.scale, 0);
   EXPECT_FALSE(o.fullscreen);
   EXPECT_FALSE(o.help);
   EXPECT_TRUE(o.script.empty());  // every selection starts afresh
-  EXPECT_FALSE(o.mouse_is_touch);
   EXPECT_FALSE(o.time_set);
   EXPECT_FALSE(o.date_set);
   EXPECT_TRUE(o.drives.empty());
@@ -104,8 +103,8 @@ TEST_F(DriverSelection, ValuesAreReadAndKeepTheirCase) {
                     "/shot=Out/End.png", "-DUMP=stack.txt", "-record=My Rec.txt", "-time=09:30:05",
                     "-date=2024-02-29", "-drive=d:/media/usb", "/DRIVE=E:Data", "MOUSE=ELO"}),
             0)
-      << kit_options.error;
-  const KIT_OPTIONS& o = kit_options;
+      << options.error;
+  const COMMAND_LINE_OPTIONS& o = options;
   EXPECT_EQ(o.scale, 3);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.width, 800);
@@ -132,9 +131,9 @@ TEST_F(DriverSelection, ValuesAreReadAndKeepTheirCase) {
 TEST_F(DriverSelection, HelpIsAFlag) {
   for (const char* arg : {"-help", "/HELP", "-?"}) {
     ASSERT_EQ(Select({arg, "-headless"}), 0) << arg;
-    EXPECT_TRUE(kit_options.help) << arg;
+    EXPECT_TRUE(options.help) << arg;
   }
-  const std::string help = KitSwitchHelp();
+  const std::string help = SwitchHelp();
   for (const char* name : {"-sdl", "-headless", "-scale=", "-fullscreen", "-script=", "-shot=",
                            "-dump=", "-time=", "-date=", "-record=", "-drive=", "-help"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
@@ -179,8 +178,8 @@ TEST_F(DriverSelection, BadSwitchesFailNamingTheSwitch) {
     display_code = KIT_DRIVER_SDL;
     EXPECT_EQ(Select({"-headless", arg}, KIT_DRIVER_SDL), KIT_ERROR_SWITCH) << arg;
     EXPECT_EQ(display_code, KIT_DRIVER_SDL) << arg;  // left as it was
-    EXPECT_NE(kit_options.error.find(std::string("\"") + arg + "\""), std::string::npos)
-        << arg << ": " << kit_options.error;
+    EXPECT_NE(options.error.find(std::string("\"") + arg + "\""), std::string::npos)
+        << arg << ": " << options.error;
   }
 }
 
