@@ -121,7 +121,8 @@ APPLICATION::APPLICATION(int argc, char** argv, const APPLICATION_OPTIONS& optio
   kernel = new KERNEL(options.event_queue, options.deferred_queue);
   kernel->control_width = options.control_width;
   kernel->control_height = options.control_height;
-  kernel->schemes = options.schemes;
+  kernel->schemes = CopySchemes(options.schemes);
+  if (kernel->schemes) kernel->flags |= KF_OWNS_SCHEMES;
 
   int16_t chosen_display = KIT_DRIVER_NONE, mouse_code = 0;
   if (!ReadCommandLine(argc, argv, options, chosen_display, mouse_code)) return;

@@ -59,9 +59,10 @@ enum class KIOSK_CHOICE : int16_t {
 struct APPLICATION_OPTIONS {
   const char* title = "QOR";    // the window's title
   const char* usage = nullptr;  // printed by -help after the "Usage:" line ("" or null: nothing)
-  // The colour schemes, ending with an entry whose id is 0; the table is not copied, so it may
-  // be changed while the program runs (the desktop's colour, for instance).
-  SCHEME* schemes = standard_schemes;
+  // The colour schemes, ending with an entry whose id is 0. The kernel gets its own copy, which
+  // the program may change while it runs (the desktop's colour, for instance) through
+  // KERNEL::GetScheme; the table given stays as it is.
+  const SCHEME* schemes = standard_schemes;
   int16_t control_width = 24, control_height = 24;  // the kernel's size settings
   uint16_t event_queue = 16, deferred_queue = 32;   // the kernel's queue sizes
   // Font files loaded as soon as graphics start, numbered from 1 in this order (see LoadFont).

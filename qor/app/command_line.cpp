@@ -1,7 +1,5 @@
 #include "qor/app/command_line.h"
 
-#include <strings.h>
-
 #include <cctype>
 #include <cstring>
 
@@ -38,8 +36,12 @@ constexpr const char* SWITCH_HELP =
     "  -panelshot=FILE     write a PNG of the picture as the turned panel shows it\n"
     "  -help               list the switches\n";
 
+// A switch name of `a_length` characters against one in lower case, in any case.
 bool SameName(const char* a, size_t a_length, const char* b) {
-  return a_length == std::strlen(b) && strncasecmp(a, b, a_length) == 0;
+  if (a_length != std::strlen(b)) return false;
+  for (size_t i = 0; i < a_length; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  return true;
 }
 
 // Reads a whole number of 1 to `digits` digits from text[pos]; false without one or when it is

@@ -12,18 +12,16 @@
 
 namespace qor {
 
-SCRIPT_RECORDER* SCRIPT_RECORDER::active = nullptr;
 
 namespace {
 
-// The virtual clock counts 1/182,000 s: a tick is 10,000 units and a millisecond 182.
-constexpr int64_t UNITS_PER_TICK = 10000;
-constexpr int64_t UNITS_PER_MS = 182;
+constexpr int64_t UNITS_PER_TICK = CLOCK_UNITS_PER_TICK;
+constexpr int64_t UNITS_PER_MS = CLOCK_UNITS_PER_MS;
 
 // Units since midnight at the start of a whole second.
 int64_t UnitsAtSecond(const WALL_TIME& t) {
   const int64_t seconds = t.hour * 3600 + t.minute * 60 + t.second;
-  return seconds * 182000;
+  return seconds * CLOCK_UNITS_PER_SECOND;
 }
 
 // The ticks from one tick of day to a later one, across midnight. A tick a little before
@@ -71,9 +69,19 @@ void SCRIPT_RECORDER::NameProgram(const std::string& name) {
   if (program.empty()) program = "PROGRAM";
 }
 
+namespace {
+
+void RecordInput(void* recorder, const HOST_INPUT& input) {
+  static_cast<SCRIPT_RECORDER*>(recorder)->Record(input);
+}
+
+}  // namespace
+
 void SCRIPT_RECORDER::Install() {
-  if (installed || !file) return;
-  if (active) active->Uninstall();
+  if (link.Installed() || !file) return;
+  // One recording at a time.
+  const HOST_INPUT_HOOK& current = HostHooks().input;
+  if (current.call == &RecordInput) static_cast<SCRIPT_RECORDER*>(current.context)->Uninstall();
   // A replay started at this whole second sees every input at the tick of day it came in: the
   // first wait also covers the part of the second already gone.
   const WALL_TIME t = HostTime();
@@ -86,21 +94,11 @@ void SCRIPT_RECORDER::Install() {
       "#   %s -headless -script=FILE -time=%02d:%02d:%02d -date=%04d-%02d-%02d MOUSE=ELO\n",
       t.year, t.month, t.day, t.hour, t.minute, t.second, program.c_str(), t.hour, t.minute,
       t.second, t.year, t.month, t.day);
-  previous = host_input_hook;
-  host_input_hook = &SCRIPT_RECORDER::InputHook;
-  active = this;
-  installed = true;
+  link.Install(HostHooks().input, {&RecordInput, this});
 }
 
 void SCRIPT_RECORDER::Uninstall() {
-  if (!installed) return;
-  if (host_input_hook == &SCRIPT_RECORDER::InputHook) host_input_hook = previous;
-  if (active == this) active = nullptr;
-  installed = false;
-}
-
-void SCRIPT_RECORDER::InputHook(const HOST_INPUT& input) {
-  if (active) active->Record(input);
+  link.Remove();
 }
 
 // The replay's clock has moved by the recorded waits and by the program's own waits since; the

@@ -42,7 +42,6 @@ class SCRIPT_RECORDER {
   void KeepPanelReadings(bool keep) { panel_readings = keep; }
 
  private:
-  static void InputHook(const HOST_INPUT& input);
   // Writes the wait that brings a replay to the tick of day `ticks`.
   void WaitUntil(int32_t ticks);
   // Writes and flushes one or more whole lines; a failure is kept for Close to report.
@@ -59,11 +58,8 @@ class SCRIPT_RECORDER {
   int64_t waited_ms = 0;  // the program's own waits counted into replay_units
   bool failed = false;
   int error = 0;  // errno of the first failure
-  bool installed = false;
   bool panel_readings = false;
-  HOST_INPUT_HOOK previous = nullptr;
-
-  static SCRIPT_RECORDER* active;
+  HOOK_LINK<HOST_INPUT_HOOK> link;
 };
 
 }  // namespace qor

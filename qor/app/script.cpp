@@ -27,7 +27,6 @@
 
 namespace qor {
 
-SCRIPT_RUNNER* SCRIPT_RUNNER::active = nullptr;
 
 namespace {
 
@@ -436,39 +435,38 @@ SCRIPT_RUNNER::~SCRIPT_RUNNER() {
   Uninstall();
 }
 
+void SCRIPT_RUNNER::PumpHook(void* runner) {
+  static_cast<SCRIPT_RUNNER*>(runner)->OnPump();
+}
+
+void SCRIPT_RUNNER::IdleHook(void* runner, int32_t) {
+  static_cast<SCRIPT_RUNNER*>(runner)->OnIdle();
+}
+
 void SCRIPT_RUNNER::Install() {
   if (installed) return;
-  if (active) active->Uninstall();
-  previous_pump = host_pump_hook;
-  previous_idle = host_idle_hook;
-  host_pump_hook = &SCRIPT_RUNNER::PumpHook;
-  host_idle_hook = &SCRIPT_RUNNER::IdleHook;
-  active = this;
+  // One script at a time.
+  const HOST_PUMP_HOOK& current = HostHooks().pump;
+  if (current.call == &SCRIPT_RUNNER::PumpHook)
+    static_cast<SCRIPT_RUNNER*>(current.context)->Uninstall();
+  pump_link.Install(HostHooks().pump, {&SCRIPT_RUNNER::PumpHook, this});
+  idle_link.Install(HostHooks().idle, {&SCRIPT_RUNNER::IdleHook, this});
   installed = true;
 }
 
 void SCRIPT_RUNNER::Uninstall() {
   if (!installed) return;
-  if (host_pump_hook == &SCRIPT_RUNNER::PumpHook) host_pump_hook = previous_pump;
-  if (host_idle_hook == &SCRIPT_RUNNER::IdleHook) host_idle_hook = previous_idle;
-  if (active == this) active = nullptr;
+  pump_link.Remove();
+  idle_link.Remove();
   if (shift_held) KeySetShiftState(0);
   shift_held = false;
   installed = false;
 }
 
-void SCRIPT_RUNNER::IdleHook(int32_t) {
-  if (active) active->OnIdle();
-}
-
-void SCRIPT_RUNNER::PumpHook() {
-  if (active) active->OnPump();
-}
-
 // The loop found nothing to do: whatever the last step started has run its course.
 void SCRIPT_RUNNER::OnIdle() {
   // The backend still takes in its own events and presents (a window shows the replay).
-  if (previous_pump) previous_pump();
+  pump_link.Previous()();
   Advance(false);
 }
 
@@ -477,7 +475,7 @@ void SCRIPT_RUNNER::OnIdle() {
 // the input devices judge it) with no key left to read. Two passes at least: the first one after
 // a step lets the devices read what the step fed.
 void SCRIPT_RUNNER::OnPump() {
-  if (previous_pump) previous_pump();
+  pump_link.Previous()();
   ++passes;
   if (passes >= BUSY_PASS_LIMIT) {
     Advance(true);

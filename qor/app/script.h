@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "qor/platform/host.h"
+
 namespace qor {
 
 enum class SCRIPT_OP : int16_t {
@@ -111,8 +113,8 @@ class SCRIPT_RUNNER {
   static constexpr int32_t REPAINT_REPORTS = 5;
 
  private:
-  static void IdleHook(int32_t ticks);
-  static void PumpHook();
+  static void PumpHook(void* runner);
+  static void IdleHook(void* runner, int32_t ticks);
   void OnIdle();
   void OnPump();
   // The loop has settled: the next step of the script.
@@ -143,10 +145,8 @@ class SCRIPT_RUNNER {
   bool check_every_step = false;
   int32_t checks = 0;
   int32_t repaint_faults = 0;
-  void (*previous_pump)() = nullptr;
-  void (*previous_idle)(int32_t) = nullptr;
-
-  static SCRIPT_RUNNER* active;
+  HOOK_LINK<HOST_PUMP_HOOK> pump_link;
+  HOOK_LINK<HOST_IDLE_HOOK> idle_link;
 };
 
 // The point a `touch "TEXT"` line touches: the centre of the part on the screen of the topmost

@@ -36,15 +36,16 @@ KERNEL::KERNEL(uint16_t event_queue_size, uint16_t deferred_queue_size) {
   the_kernel = this;
   the_display = nullptr;
   // A closed window ends the program as Esc does.
-  host_quit_hook = [] {
-    if (the_kernel) the_kernel->Post(EV_QUIT, 0);
-  };
+  HostHooks().quit = {[](void*) {
+                        if (the_kernel) the_kernel->Post(EV_QUIT, 0);
+                      },
+                      nullptr};
   event_queue.SetCapacity(event_queue_size);
   deferred_queue.SetCapacity(deferred_queue_size);
 }
 
 KERNEL::~KERNEL() {
-  if (the_kernel == this) host_quit_hook = nullptr;
+  if (the_kernel == this) HostHooks().quit = {};
   dragging = 0;
   drag_window = nullptr;
   ending = true;

@@ -1,5 +1,8 @@
 #include "qor/core/scheme.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace qor {
 
 // id, light, dark, fill, back, text, pattern
@@ -31,5 +34,14 @@ SCHEME standard_schemes[STANDARD_SCHEME_COUNT + 1] = {
     {0, 0, 0, 0, 0, 0, 0},
 };
 // clang-format on
+
+SCHEME* CopySchemes(const SCHEME* table) {
+  if (!table) return nullptr;
+  size_t count = 1;
+  while (table[count - 1].id != 0) ++count;
+  SCHEME* copy = new SCHEME[count];
+  std::copy(table, table + count, copy);
+  return copy;
+}
 
 }  // namespace qor

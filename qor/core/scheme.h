@@ -44,8 +44,12 @@ constexpr uint16_t SCHEME_CLOCK_HAND    = 23;  // white fill, for XOR-drawn cloc
 // clang-format on
 constexpr uint16_t STANDARD_SCHEME_COUNT = 23;
 
-// The standard table: the ids above and an entry with id 0 that ends it. Static data the kernel
-// does not own; a program may change entries in place (the demonstration's desktop colours).
+// The standard table: the ids above and an entry with id 0 that ends it. A program is given a
+// copy of it (CopySchemes), so that changing a colour while it runs leaves the table as it is.
 extern SCHEME standard_schemes[STANDARD_SCHEME_COUNT + 1];
+
+// A copy of a scheme table up to and with the entry whose id is 0, made with new[] (a kernel
+// with KF_OWNS_SCHEMES frees it); null for a null table.
+SCHEME* CopySchemes(const SCHEME* table);
 
 }  // namespace qor

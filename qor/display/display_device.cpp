@@ -6,13 +6,7 @@ namespace qor {
 
 // The codes of the display the library ships from the start: a table of codes filled in before
 // graphics start (a scheme's pattern) holds what drawing will use.
-int16_t PATTERN_SOLID = CODE_PATTERN_SOLID;
-int16_t LINE_SOLID = CODE_LINE_SOLID;
-int16_t LINE_DOTTED = CODE_LINE_DOTTED;
-int16_t LINE_THIN = CODE_LINE_THIN;
-int16_t LINE_THICK = CODE_LINE_THICK;
-int16_t RASTER_REPLACE = CODE_RASTER_REPLACE;
-int16_t RASTER_XOR = CODE_RASTER_XOR;
+DISPLAY_CODES display_codes = KIT_DISPLAY_CODES;
 
 // There is no video mode to find or restore on this platform: the mode is the one the output
 // backend was in before graphics started, which StopBackend returns to.

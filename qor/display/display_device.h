@@ -35,14 +35,20 @@ struct gPOINT {
   bool operator==(const gPOINT& o) const = default;
 };
 
-// The implementation's own codes, assigned by its constructor; callers pass the names.
-extern int16_t PATTERN_SOLID;
-extern int16_t LINE_SOLID;
-extern int16_t LINE_DOTTED;
-extern int16_t LINE_THIN;
-extern int16_t LINE_THICK;
-extern int16_t RASTER_REPLACE;
-extern int16_t RASTER_XOR;
+// The implementation's own codes, assigned by its constructor; callers pass the names. They are
+// kept together, so that one assignment sets them all.
+struct DISPLAY_CODES {
+  int16_t pattern_solid, line_solid, line_dotted, line_thin, line_thick, raster_replace,
+      raster_xor;
+};
+extern DISPLAY_CODES display_codes;
+inline int16_t& PATTERN_SOLID = display_codes.pattern_solid;
+inline int16_t& LINE_SOLID = display_codes.line_solid;
+inline int16_t& LINE_DOTTED = display_codes.line_dotted;
+inline int16_t& LINE_THIN = display_codes.line_thin;
+inline int16_t& LINE_THICK = display_codes.line_thick;
+inline int16_t& RASTER_REPLACE = display_codes.raster_replace;
+inline int16_t& RASTER_XOR = display_codes.raster_xor;
 
 class DISPLAY_DEVICE {
  public:

@@ -66,13 +66,7 @@ uint16_t FileWord(const uint8_t* image, size_t at) {
 // The code globals and the font state are set whether or not graphics started.
 void KIT_DISPLAY::Publish() {
   current_font = -1;
-  PATTERN_SOLID = CODE_PATTERN_SOLID;
-  LINE_SOLID = CODE_LINE_SOLID;
-  LINE_DOTTED = CODE_LINE_DOTTED;
-  LINE_THIN = CODE_LINE_THIN;
-  LINE_THICK = CODE_LINE_THICK;
-  RASTER_REPLACE = CODE_RASTER_REPLACE;
-  RASTER_XOR = CODE_RASTER_XOR;
+  display_codes = KIT_DISPLAY_CODES;
 }
 
 KIT_DISPLAY::KIT_DISPLAY(int16_t display_code, const BACKEND_REQUEST& request) {

@@ -29,8 +29,20 @@ struct RUNNING {
   int16_t display_code = KIT_DRIVER_NONE;
   std::string description;
   std::string error;
+  HOOK_LINK<HOST_PUMP_HOOK> pump;
+  HOOK_LINK<HOST_IDLE_HOOK> idle;
 };
 RUNNING running;
+
+// The loop's pump and idle wait go to the backend that shows the surface.
+template <class BACKEND>
+void HookUp(BACKEND* backend) {
+  running.pump.Install(HostHooks().pump,
+                       {[](void* b) { static_cast<BACKEND*>(b)->Pump(); }, backend});
+  running.idle.Install(HostHooks().idle,
+                       {[](void* b, int32_t ticks) { static_cast<BACKEND*>(b)->Idle(ticks); },
+                        backend});
+}
 
 // A kiosk without a display server draws on the console through the console backend, which
 // needs a DRM device. False, with the reason in running.error, when there is none.
@@ -65,8 +77,7 @@ int16_t StartWindow(KIT_SURFACE* surface, const BACKEND_REQUEST& request) {
     return result;
   }
   kit_host = running.window.get();
-  host_pump_hook = &SDL_BACKEND::PumpHook;
-  host_idle_hook = &SDL_BACKEND::IdleHook;
+  HookUp(running.window.get());
   running.description = SdlDescription();
   return 0;
 }
@@ -81,8 +92,7 @@ int16_t StartConsole(KIT_SURFACE* surface) {
     return result;
   }
   kit_host = running.console.get();
-  host_pump_hook = &CONSOLE_BACKEND::PumpHook;
-  host_idle_hook = &CONSOLE_BACKEND::IdleHook;
+  HookUp(running.console.get());
   running.display_code = KIT_DRIVER_CONSOLE;
   running.description = "shown on the console through KMS/DRM";
   return 0;
@@ -92,8 +102,8 @@ void StartHeadless(const BACKEND_REQUEST& r) {
   HostUseVirtualClock(r.hour, r.minute, r.second, r.year, r.month, r.day);
   running.headless = std::make_unique<HEADLESS_BACKEND>();
   kit_host = running.headless.get();
-  host_pump_hook = nullptr;
-  host_idle_hook = &HEADLESS_BACKEND::Idle;
+  running.idle.Install(HostHooks().idle,
+                       {[](void*, int32_t ticks) { HEADLESS_BACKEND::Idle(ticks); }, nullptr});
   running.description = "kept in memory by the headless backend";
 }
 
@@ -195,11 +205,8 @@ int16_t StartBackend(int16_t display_code, const BACKEND_REQUEST& request) {
 
 void StopBackend() {
   if (!running.surface) return;
-  if (host_pump_hook == &SDL_BACKEND::PumpHook || host_pump_hook == &CONSOLE_BACKEND::PumpHook)
-    host_pump_hook = nullptr;
-  if (host_idle_hook == &SDL_BACKEND::IdleHook || host_idle_hook == &HEADLESS_BACKEND::Idle ||
-      host_idle_hook == &CONSOLE_BACKEND::IdleHook)
-    host_idle_hook = nullptr;
+  running.pump.Remove();
+  running.idle.Remove();
   if (GetTouchVector(HOST_TOUCH_VECTOR) == &HostTouchPanel())
     SetTouchVector(HOST_TOUCH_VECTOR, nullptr);
   kit_host = nullptr;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "qor/platform/host_files.h"
+#include "qor/platform/host_state.h"
 #include "qor/platform/quote.h"
 
 namespace qor {
@@ -25,7 +26,6 @@ constexpr size_t MAX_FILE_SIZE = 64 * 1024;
 // neighbours: a mistake, not a calibration.
 constexpr double MIN_DETERMINANT = 1e-6;
 
-CALIBRATION host_calibration;
 
 // Solves the 3 x 3 system a * x = b by Gaussian elimination with partial pivoting; false when
 // it is singular.
@@ -236,11 +236,13 @@ std::string UdevCalibrationRule(const CALIBRATION& calibration) {
 }
 
 const CALIBRATION& HostCalibration() {
-  return host_calibration;
+  HOST_TOUCH& touch = Host().touch;
+  return touch.calibration;
 }
 
 void SetHostCalibration(const CALIBRATION& calibration) {
-  host_calibration = calibration;
+  HOST_TOUCH& touch = Host().touch;
+  touch.calibration = calibration;
 }
 
 }  // namespace qor

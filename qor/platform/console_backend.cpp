@@ -251,12 +251,4 @@ void CONSOLE_BACKEND::Idle(int32_t ticks) {
   Take(static_cast<int>(ms));
 }
 
-void CONSOLE_BACKEND::PumpHook() {
-  if (open_backend) open_backend->Pump();
-}
-
-void CONSOLE_BACKEND::IdleHook(int32_t ticks) {
-  if (open_backend) open_backend->Idle(ticks);
-}
-
 }  // namespace qor

@@ -53,8 +53,6 @@ class CONSOLE_BACKEND : public KIT_HOST {
   void Wait(int ms) override;
   void Pump();
   void Idle(int32_t ticks);
-  static void PumpHook();
-  static void IdleHook(int32_t ticks);
 
  private:
   class SINK;

@@ -13,31 +13,16 @@
 #include <cstring>
 #include <new>
 
+#include "qor/platform/host_state.h"
+
 namespace qor {
 
 namespace {
 
-struct DRIVE {
-  std::string host;  // absolute, no closing slash except for "/"; empty = not mapped
-  std::string label;
-  bool label_set = false;
-  std::vector<std::string> cwd;  // components below the root
-  bool cwd_known = false;
-  // A confined drive shows and opens only what resolves inside `real_root`, its folder with
-  // every link resolved.
-  bool confined = false;
-  std::string real_root;
-};
+using DRIVE = HOST_DRIVE;
 
-struct DRIVES {
-  DRIVE drive[DOS_DRIVE_COUNT];
-  int16_t current = 3;
-  DRIVES() { drive[2].host = "/"; }
-};
-
-DRIVES& State() {
-  static DRIVES state;
-  return state;
+HOST_DRIVES& State() {
+  return Host().drives;
 }
 
 unsigned char Fold(unsigned char c) {
@@ -301,7 +286,7 @@ int16_t SetDriveLabel(char letter, const char* label) {
 }
 
 void ResetDrives() {
-  State() = DRIVES();
+  State() = HOST_DRIVES();
 }
 
 int16_t DosCurrentDrive() {

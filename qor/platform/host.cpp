@@ -5,18 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "qor/platform/host_state.h"
 #include "qor/platform/stop_signals.h"
 
 namespace qor {
 
-HOST_IDLE_HOOK host_idle_hook = nullptr;
-HOST_PUMP_HOOK host_pump_hook = nullptr;
-HOST_INPUT_HOOK host_input_hook = nullptr;
-HOST_QUIT_HOOK host_quit_hook = nullptr;
-
 void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t character,
                    bool from_panel) {
-  if (!host_input_hook) return;
+  const HOST_INPUT_HOOK& hook = Host().hooks.input;
+  if (!hook) return;
   HOST_INPUT input;
   input.kind = kind;
   input.x = x;
@@ -25,42 +22,33 @@ void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t ch
   input.character = character;
   input.ticks = HostTicks();
   input.from_panel = from_panel;
-  host_input_hook(input);
+  hook(input);
 }
 
 void NoteHostPanelReading(double panel_x, double panel_y) {
-  if (!host_input_hook) return;
+  const HOST_INPUT_HOOK& hook = Host().hooks.input;
+  if (!hook) return;
   HOST_INPUT input;
   input.kind = HOST_INPUT_RAW;
   input.panel_x = panel_x;
   input.panel_y = panel_y;
   input.ticks = HostTicks();
-  host_input_hook(input);
+  hook(input);
 }
 
 void HostPump() {
-  if (HostTakeStopRequest() && host_quit_hook) host_quit_hook();
-  if (host_pump_hook) host_pump_hook();
+  const HOST_HOOKS& hooks = Host().hooks;
+  if (HostTakeStopRequest()) hooks.quit();
+  hooks.pump();
 }
 
 namespace {
 
-// The preset clocks count in units of 1/182,000 s: a tick (1/18.2 s) is exactly 10,000 units and
-// a millisecond exactly 182, so ticks and milliseconds both advance the clock without rounding.
-constexpr int64_t UNITS_PER_TICK = 10000;
-constexpr int64_t UNITS_PER_MS = 182;
-constexpr int64_t UNITS_PER_SECOND = 182000;
+constexpr int64_t UNITS_PER_TICK = CLOCK_UNITS_PER_TICK;
+constexpr int64_t UNITS_PER_MS = CLOCK_UNITS_PER_MS;
+constexpr int64_t UNITS_PER_SECOND = CLOCK_UNITS_PER_SECOND;
 constexpr int64_t UNITS_PER_DAY = 86400 * UNITS_PER_SECOND;
 
-enum class ClockMode { REAL, VIRTUAL, RUNNING };
-
-struct PresetClock {
-  ClockMode mode = ClockMode::REAL;
-  int64_t day = 0;         // days since 1970-01-01
-  int64_t units = 0;       // since midnight, 0 .. UNITS_PER_DAY - 1
-  int64_t started_ns = 0;  // the monotonic clock when a running clock was set
-};
-PresetClock preset;
 
 // Days since 1970-01-01 of a civil date, and back (the proleptic Gregorian calendar).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -108,17 +96,18 @@ void Carry(int64_t& day, int64_t& units, int64_t add) {
 
 // The preset clock's day and time now (a running clock adds the time since it was set).
 void PresetNow(int64_t& day, int64_t& units) {
-  day = preset.day;
-  units = preset.units;
-  if (preset.mode == ClockMode::RUNNING) {
+  HOST_CLOCK& clock = Host().clock;
+  day = clock.day;
+  units = clock.units;
+  if (clock.mode == HOST_CLOCK::MODE::RUNNING) {
     // 182 units per microsecond / 1000: nanoseconds * 182 / 1,000,000. Held in 64 bits, this
     // stays exact for centuries of uptime.
-    const int64_t elapsed = std::max<int64_t>(MonotonicNs() - preset.started_ns, 0);
+    const int64_t elapsed = std::max<int64_t>(MonotonicNs() - clock.started_ns, 0);
     Carry(day, units, elapsed * UNITS_PER_MS / 1000000);
   }
 }
 
-void SetPreset(ClockMode mode, int16_t hour, int16_t minute, int16_t second, int16_t year,
+void SetPreset(HOST_CLOCK::MODE mode, int16_t hour, int16_t minute, int16_t second, int16_t year,
                int16_t month, int16_t day) {
   // Out-of-range parts are brought to the nearest valid value rather than rejected: the caller
   // (the command line) has checked them already, and a clock must always read a real time.
@@ -128,10 +117,11 @@ void SetPreset(ClockMode mode, int16_t hour, int16_t minute, int16_t second, int
   const int64_t seconds = std::clamp<int64_t>(hour, 0, 23) * 3600 +
                           std::clamp<int64_t>(minute, 0, 59) * 60 +
                           std::clamp<int64_t>(second, 0, 59);
-  preset.mode = mode;
-  preset.day = DaysFromCivil(y, m, d);
-  preset.units = seconds * UNITS_PER_SECOND;
-  preset.started_ns = MonotonicNs();
+  HOST_CLOCK& clock = Host().clock;
+  clock.mode = mode;
+  clock.day = DaysFromCivil(y, m, d);
+  clock.units = seconds * UNITS_PER_SECOND;
+  clock.started_ns = MonotonicNs();
 }
 
 // The machine's local time now.
@@ -148,7 +138,8 @@ void RealNow(tm& local, long& ns) {
 }  // namespace
 
 int32_t HostTicks() {
-  if (preset.mode != ClockMode::REAL) {
+  HOST_CLOCK& clock = Host().clock;
+  if (clock.mode != HOST_CLOCK::MODE::REAL) {
     int64_t day = 0, units = 0;
     PresetNow(day, units);
     return static_cast<int32_t>(units / UNITS_PER_TICK);
@@ -162,8 +153,9 @@ int32_t HostTicks() {
 }
 
 WALL_TIME HostTime() {
+  HOST_CLOCK& clock = Host().clock;
   WALL_TIME t{};
-  if (preset.mode != ClockMode::REAL) {
+  if (clock.mode != HOST_CLOCK::MODE::REAL) {
     int64_t day = 0, units = 0;
     PresetNow(day, units);
     const int64_t seconds = units / UNITS_PER_SECOND;
@@ -196,41 +188,46 @@ WALL_TIME HostTime() {
 
 void HostUseVirtualClock(int16_t hour, int16_t minute, int16_t second, int16_t year, int16_t month,
                          int16_t day) {
-  SetPreset(ClockMode::VIRTUAL, hour, minute, second, year, month, day);
+  SetPreset(HOST_CLOCK::MODE::VIRTUAL, hour, minute, second, year, month, day);
 }
 
 void HostUseRunningClock(int16_t hour, int16_t minute, int16_t second, int16_t year, int16_t month,
                          int16_t day) {
-  SetPreset(ClockMode::RUNNING, hour, minute, second, year, month, day);
+  SetPreset(HOST_CLOCK::MODE::RUNNING, hour, minute, second, year, month, day);
 }
 
 bool HostClockIsVirtual() {
-  return preset.mode == ClockMode::VIRTUAL;
+  HOST_CLOCK& clock = Host().clock;
+  return clock.mode == HOST_CLOCK::MODE::VIRTUAL;
 }
 
 // A preset clock can be moved on (time never runs backwards); the machine's clock cannot.
 void HostAdvanceTicks(int32_t ticks) {
-  if (preset.mode == ClockMode::REAL || ticks <= 0) return;
-  Carry(preset.day, preset.units, ticks * UNITS_PER_TICK);
+  HOST_CLOCK& clock = Host().clock;
+  if (clock.mode == HOST_CLOCK::MODE::REAL || ticks <= 0) return;
+  Carry(clock.day, clock.units, ticks * UNITS_PER_TICK);
 }
 
 void HostAdvanceMilliseconds(int32_t ms) {
-  if (preset.mode == ClockMode::REAL || ms <= 0) return;
-  Carry(preset.day, preset.units, ms * UNITS_PER_MS);
+  HOST_CLOCK& clock = Host().clock;
+  if (clock.mode == HOST_CLOCK::MODE::REAL || ms <= 0) return;
+  Carry(clock.day, clock.units, ms * UNITS_PER_MS);
 }
 
 void HostUseRealClock() {
-  preset = PresetClock{};
+  HOST_CLOCK& clock = Host().clock;
+  clock = HOST_CLOCK{};
 }
 
 void HostIdle(int32_t ticks) {
-  if (host_idle_hook) {
-    host_idle_hook(ticks);
+  if (const HOST_IDLE_HOOK& hook = Host().hooks.idle) {
+    hook(ticks);
     return;
   }
   if (HostClockIsVirtual() || ticks <= 0) return;
-  // In nanoseconds, so that a short wait is not rounded to whole milliseconds.
-  const int64_t ns = static_cast<int64_t>(ticks) * 10000000000 / 182;
+  // In nanoseconds (units of 1/182,000 s times 1,000,000,000 / 182,000), so that a short wait
+  // is not rounded to whole milliseconds.
+  const int64_t ns = static_cast<int64_t>(ticks) * CLOCK_UNITS_PER_TICK * 1000000 / 182;
   timespec wait{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
   while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }

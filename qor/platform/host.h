@@ -17,11 +17,61 @@ struct WALL_TIME {
   int16_t weekday;           // 0 Sunday .. 6 Saturday
 };
 
+// The preset clocks count in units of 1/182,000 s: a tick (1/18.2 s) is exactly 10,000 units and
+// a millisecond exactly 182, so ticks and milliseconds both advance the clock without rounding.
+constexpr int64_t CLOCK_UNITS_PER_TICK = 10000;
+constexpr int64_t CLOCK_UNITS_PER_MS = 182;
+constexpr int64_t CLOCK_UNITS_PER_SECOND = 182000;
+
 // A span of ticks in milliseconds (a tick is 10,000 / 182 ms), in 64 bits so that no tick count
 // overflows.
 constexpr int64_t TicksToMilliseconds(int32_t ticks) {
   return static_cast<int64_t>(ticks) * 10000 / 182;
 }
+
+// A hook the host calls: a function and the object it works for, handed back as `context`.
+template <class... ARGS>
+struct HOST_HOOK {
+  void (*call)(void* context, ARGS... args) = nullptr;
+  void* context = nullptr;
+
+  explicit operator bool() const { return call != nullptr; }
+  bool operator==(const HOST_HOOK&) const = default;
+  void operator()(ARGS... args) const {
+    if (call) call(context, args...);
+  }
+};
+
+// Puts a hook into a slot and takes it out again. The hook it replaced is kept, for the new one
+// to pass on to (Previous) and to be put back by Remove. A hook that something installed over
+// this one in the meantime stays where it is.
+template <class HOOK>
+class HOOK_LINK {
+ public:
+  HOOK_LINK() = default;
+  HOOK_LINK(const HOOK_LINK&) = delete;
+  HOOK_LINK& operator=(const HOOK_LINK&) = delete;
+  ~HOOK_LINK() { Remove(); }
+
+  void Install(HOOK& into, HOOK hook) {
+    Remove();
+    slot = &into;
+    mine = hook;
+    previous = into;
+    into = hook;
+  }
+  void Remove() {
+    if (slot && *slot == mine) *slot = previous;
+    slot = nullptr;
+    previous = mine = HOOK{};
+  }
+  bool Installed() const { return slot != nullptr; }
+  const HOOK& Previous() const { return previous; }
+
+ private:
+  HOOK* slot = nullptr;
+  HOOK mine{}, previous{};
+};
 
 // Ticks since local midnight, 0 .. TICKS_PER_DAY - 1.
 int32_t HostTicks();
@@ -49,16 +99,14 @@ void HostUseRealClock();
 // installs the real wait (a live run sleeps on its event source; a scripted run feeds the next
 // script command or advances the virtual clock). Without one installed it sleeps up to `ticks`
 // ticks on the real clock and returns at once on the virtual clock.
-using HOST_IDLE_HOOK = void (*)(int32_t ticks);
-extern HOST_IDLE_HOOK host_idle_hook;
+using HOST_IDLE_HOOK = HOST_HOOK<int32_t>;  // ticks
 void HostIdle(int32_t ticks);
 
 // The kernel calls this at the start of every polling pass: the output backend takes in host
 // input (window events, keys, touches) and presents the surface when a frame is due. Without one
 // installed it does nothing. A stop signal caught since the pass before (stop_signals.h) is
-// passed on to host_quit_hook here, where the loop can act on it.
-using HOST_PUMP_HOOK = void (*)();
-extern HOST_PUMP_HOOK host_pump_hook;
+// passed on to the quit hook here, where the loop can act on it.
+using HOST_PUMP_HOOK = HOST_HOOK<>;
 void HostPump();
 
 // Input as the program's loop takes it, for an observer such as a script recorder: the touch
@@ -82,8 +130,7 @@ struct HOST_INPUT {
   double panel_x = 0, panel_y = 0;
   bool from_panel = false;  // a touch a panel reading made
 };
-using HOST_INPUT_HOOK = void (*)(const HOST_INPUT& input);
-extern HOST_INPUT_HOOK host_input_hook;
+using HOST_INPUT_HOOK = HOST_HOOK<const HOST_INPUT&>;
 // Calls the hook, when one is installed, with HostTicks().
 void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t character = 0,
                    bool from_panel = false);
@@ -91,7 +138,21 @@ void NoteHostPanelReading(double panel_x, double panel_y);
 
 // The backend calls this when the user asks the program to end (the window was closed). The
 // kernel installs it while it lives; without one the request is dropped.
-using HOST_QUIT_HOOK = void (*)();
-extern HOST_QUIT_HOOK host_quit_hook;
+using HOST_QUIT_HOOK = HOST_HOOK<>;
+
+// The host's hooks, each empty until something installs it.
+struct HOST_HOOKS {
+  HOST_IDLE_HOOK idle;
+  HOST_PUMP_HOOK pump;
+  HOST_INPUT_HOOK input;
+  HOST_QUIT_HOOK quit;
+};
+HOST_HOOKS& HostHooks();
+
+// Puts everything the host layer keeps for the process back as a fresh process has it: the
+// machine's clock, an empty key buffer with no shift key held, no touch driver vectors, a
+// resting host panel without readings, no rotation or calibration, the drives' defaults, the
+// stop signals released and no hooks.
+void HostReset();
 
 }  // namespace qor

@@ -1,21 +1,11 @@
 #include "qor/platform/key_buffer.h"
 
 #include "qor/platform/host.h"
+#include "qor/platform/host_state.h"
 
 namespace qor {
 
 namespace {
-
-// A ring of key strokes, oldest first, as the BIOS keeps them: each a key word and the
-// character it types.
-struct STROKE {
-  uint16_t key;
-  char32_t character;
-};
-STROKE ring[KEY_BUFFER_SIZE];
-int16_t head = 0;  // the oldest word
-int16_t count = 0;
-uint16_t shift_state = 0;
 
 // The characters of the main block of a US keyboard by scan code: unshifted, shifted. Keys
 // without a character (shift keys, locks, function keys) hold zeros.
@@ -124,9 +114,10 @@ uint16_t KeypadWord(uint8_t scan, bool extended, bool shift, bool ctrl, bool alt
 }  // namespace
 
 bool KeyBufferPutStroke(uint16_t key, char32_t character) {
-  if (count >= KEY_BUFFER_SIZE || (key == 0 && character == 0)) return false;
-  ring[(head + count) % KEY_BUFFER_SIZE] = {key, character};
-  ++count;
+  HOST_KEYS& keys = Host().keys;
+  if (keys.count >= KEY_BUFFER_SIZE || (key == 0 && character == 0)) return false;
+  keys.ring[(keys.head + keys.count) % KEY_BUFFER_SIZE] = {key, character};
+  ++keys.count;
   return true;
 }
 
@@ -144,15 +135,17 @@ bool KeyBufferPutChar(char32_t character) {
 }
 
 bool KeyBufferReady() {
-  return count > 0;
+  HOST_KEYS& keys = Host().keys;
+  return keys.count > 0;
 }
 
 bool KeyBufferTake(uint16_t& key, char32_t& character) {
-  if (count == 0) return false;
-  key = ring[head].key;
-  character = ring[head].character;
-  head = static_cast<int16_t>((head + 1) % KEY_BUFFER_SIZE);
-  --count;
+  HOST_KEYS& keys = Host().keys;
+  if (keys.count == 0) return false;
+  key = keys.ring[keys.head].key;
+  character = keys.ring[keys.head].character;
+  keys.head = static_cast<int16_t>((keys.head + 1) % KEY_BUFFER_SIZE);
+  --keys.count;
   NoteHostInput(HOST_INPUT_KEY, 0, 0, key, character);
   return true;
 }
@@ -165,19 +158,23 @@ uint16_t KeyBufferGet() {
 }
 
 int16_t KeyBufferCount() {
-  return count;
+  HOST_KEYS& keys = Host().keys;
+  return keys.count;
 }
 
 void KeyBufferClear() {
-  head = 0;
-  count = 0;
+  HOST_KEYS& keys = Host().keys;
+  keys.head = 0;
+  keys.count = 0;
 }
 
 uint16_t KeyShiftState() {
-  return shift_state;
+  HOST_KEYS& keys = Host().keys;
+  return keys.shift_state;
 }
 void KeySetShiftState(uint16_t state) {
-  shift_state = state;
+  HOST_KEYS& keys = Host().keys;
+  keys.shift_state = state;
 }
 
 uint16_t KeyWordForChar(char ch) {

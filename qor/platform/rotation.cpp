@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "qor/platform/host_state.h"
 #include "qor/platform/palette_convert.h"
 #include "qor/platform/sdl_backend.h"
 
@@ -10,7 +11,6 @@ namespace qor {
 
 namespace {
 
-int16_t host_rotation = 0;
 
 // The panel pixel of logical pixel (x, y).
 inline void ToPanel(int16_t rotation, int w, int h, int x, int y, int& px, int& py) {
@@ -124,11 +124,13 @@ CLIPPED Clip(const KIT_SURFACE& surface, const KIT_BOX& box) {
 }  // namespace
 
 int16_t HostRotation() {
-  return host_rotation;
+  HOST_TOUCH& touch = Host().touch;
+  return touch.rotation;
 }
 
 void SetHostRotation(int16_t rotation) {
-  host_rotation = ValidRotation(rotation) ? rotation : 0;
+  HOST_TOUCH& touch = Host().touch;
+  touch.rotation = ValidRotation(rotation) ? rotation : 0;
 }
 
 bool ValidRotation(int32_t degrees) {

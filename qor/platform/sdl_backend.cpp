@@ -546,14 +546,6 @@ void SDL_BACKEND::Idle(int32_t ticks) {
   if (sdl->WaitEventTimeout(&event, static_cast<int>(ms))) HandleEvent(event);
 }
 
-void SDL_BACKEND::PumpHook() {
-  if (open_backend) open_backend->Pump();
-}
-
-void SDL_BACKEND::IdleHook(int32_t ticks) {
-  if (open_backend) open_backend->Idle(ticks);
-}
-
 bool SDL_BACKEND::ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
   if (!picture) return false;
   KIT_BOX box;
@@ -633,7 +625,7 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
   int16_t x = 0, y = 0;
   switch (event.type) {
     case SDL_QUIT:
-      if (host_quit_hook) host_quit_hook();
+      HostHooks().quit();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {

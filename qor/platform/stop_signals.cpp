@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "qor/platform/host_files.h"
+#include "qor/platform/host_state.h"
 
 namespace qor {
 
@@ -21,62 +22,64 @@ constexpr STOP_SIGNAL STOP_SIGNALS[] = {
     {SIGINT, "SIGINT"},
 };
 constexpr int STOP_SIGNAL_COUNT = sizeof STOP_SIGNALS / sizeof STOP_SIGNALS[0];
+static_assert(STOP_SIGNAL_COUNT == HOST_STOP_SIGNAL_COUNT);
 
-volatile sig_atomic_t caught = 0;
-volatile sig_atomic_t pending = 0;
-struct sigaction previous[STOP_SIGNAL_COUNT];
-bool installed = false;
-volatile HOST_STOP_CLEANUP stop_cleanup = nullptr;
 
 // Only flags are set here; the loop does the work on its next pass. signal(), raise() and the
 // unlink of an unfinished file are safe inside a handler.
 void OnStopSignal(int number) {
-  if (caught) {
+  HOST_STOP& stop = Host().stop;
+  if (stop.caught) {
     HostRemoveUnfinishedFile();
-    if (const HOST_STOP_CLEANUP cleanup = stop_cleanup) cleanup();
+    if (const HOST_STOP_CLEANUP cleanup = stop.cleanup) cleanup();
     signal(number, SIG_DFL);
     raise(number);
     return;
   }
-  caught = number;
-  pending = 1;
+  stop.caught = number;
+  stop.pending = 1;
 }
 
 }  // namespace
 
 void HostCatchStopSignals() {
-  caught = 0;
-  pending = 0;
-  if (installed) return;
+  HOST_STOP& stop = Host().stop;
+  stop.caught = 0;
+  stop.pending = 0;
+  if (stop.installed) return;
   struct sigaction action {};
   action.sa_handler = &OnStopSignal;
   sigemptyset(&action.sa_mask);
   // Reads and writes in progress go on; the loop sees the flag within a tick.
   action.sa_flags = SA_RESTART;
   for (int i = 0; i < STOP_SIGNAL_COUNT; ++i)
-    sigaction(STOP_SIGNALS[i].number, &action, &previous[i]);
-  installed = true;
+    sigaction(STOP_SIGNALS[i].number, &action, &stop.previous[i]);
+  stop.installed = true;
 }
 
 void HostReleaseStopSignals() {
-  if (!installed) return;
+  HOST_STOP& stop = Host().stop;
+  if (!stop.installed) return;
   for (int i = 0; i < STOP_SIGNAL_COUNT; ++i)
-    sigaction(STOP_SIGNALS[i].number, &previous[i], nullptr);
-  installed = false;
-  pending = 0;
+    sigaction(STOP_SIGNALS[i].number, &stop.previous[i], nullptr);
+  stop.installed = false;
+  stop.pending = 0;
 }
 
 void HostSetStopCleanup(HOST_STOP_CLEANUP cleanup) {
-  stop_cleanup = cleanup;
+  HOST_STOP& stop = Host().stop;
+  stop.cleanup = cleanup;
 }
 
 int HostStopSignal() {
-  return caught;
+  HOST_STOP& stop = Host().stop;
+  return stop.caught;
 }
 
 bool HostTakeStopRequest() {
-  if (!pending) return false;
-  pending = 0;
+  HOST_STOP& stop = Host().stop;
+  if (!stop.pending) return false;
+  stop.pending = 0;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Signals that ask a running program to end: SIGTERM, SIGHUP (its terminal went away), SIGQUIT
 // and SIGINT (Ctrl+C). Caught, each ends the run in order, as a closed window does: HostPump
-// reports it through host_quit_hook on the loop's next pass, the loop quits, the end-of-run
+// reports it through the quit hook on the loop's next pass, the loop quits, the end-of-run
 // files are written and the recording is closed. A second one while the program is ending ends
 // it at once, as the signal would have without a handler.
 

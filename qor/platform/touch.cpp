@@ -5,21 +5,18 @@
 
 #include "qor/platform/calibration.h"
 #include "qor/platform/host.h"
+#include "qor/platform/host_state.h"
 #include "qor/platform/rotation.h"
 
 namespace qor {
 
 namespace {
 
-constexpr int16_t VECTOR_COUNT = 256;  // software-interrupt numbers 0 .. 255
-TOUCH_SOURCE* vectors[VECTOR_COUNT] = {};
 
 // Driver functions.
 constexpr uint16_t FN_END = 2;
 constexpr uint16_t FN_POLL = 8;
 constexpr uint16_t FN_SCREEN_RANGE = 15;
-
-std::vector<PANEL_READING> panel_readings;
 
 // A normalised position to a pixel of a side of `size` pixels, clamped onto the screen: a
 // calibrated finger at the very edge may land just outside it.
@@ -97,10 +94,11 @@ void TOUCH_PANEL::Push(const READING& reading) {
 }
 
 void TOUCH_PANEL::Touch(int16_t to_x, int16_t to_y, bool from_panel) {
+  HOST_TOUCH& touch = Host().touch;
   x = std::clamp(to_x, range[0], range[1]);
   y = std::clamp(to_y, range[2], range[3]);
   const bool press = !touching;
-  if (press && this == &HostTouchPanel()) panel_readings.clear();  // a new finger
+  if (press && this == &HostTouchPanel()) touch.readings.clear();  // a new finger
   touching = true;
   Push({x, y, true, press, from_panel});
 }
@@ -116,18 +114,19 @@ void TOUCH_PANEL::Reset() {
 }
 
 TOUCH_PANEL& HostTouchPanel() {
-  static TOUCH_PANEL panel;
-  return panel;
+  return Host().touch.panel;
 }
 
 void SetTouchVector(int16_t number, TOUCH_SOURCE* source) {
-  if (number < 0 || number >= VECTOR_COUNT) return;
-  vectors[number] = source;
+  HOST_TOUCH& touch = Host().touch;
+  if (number < 0 || number >= TOUCH_VECTOR_COUNT) return;
+  touch.vectors[number] = source;
 }
 
 TOUCH_SOURCE* GetTouchVector(int16_t number) {
-  if (number < 0 || number >= VECTOR_COUNT) return nullptr;
-  return vectors[number];
+  HOST_TOUCH& touch = Host().touch;
+  if (number < 0 || number >= TOUCH_VECTOR_COUNT) return nullptr;
+  return touch.vectors[number];
 }
 
 bool CallTouchVector(int16_t number, TOUCH_REGS& regs) {
@@ -157,9 +156,10 @@ namespace {
 // Touches the host panel at (x, y) with a finger (a press forgets the last finger's readings)
 // and keeps this reading of it.
 void TouchWithReading(double reading_x, double reading_y, int16_t x, int16_t y) {
+  HOST_TOUCH& touch = Host().touch;
   HostTouchPanel().Touch(x, y, true);
-  if (panel_readings.size() < PANEL_READINGS_KEPT)
-    panel_readings.push_back({reading_x, reading_y});
+  if (touch.readings.size() < PANEL_READINGS_KEPT)
+    touch.readings.push_back({reading_x, reading_y});
 }
 
 }  // namespace
@@ -179,7 +179,8 @@ void HostPictureTouch(double picture_x, double picture_y, int16_t width, int16_t
 }
 
 const std::vector<PANEL_READING>& PanelReadings() {
-  return panel_readings;
+  HOST_TOUCH& touch = Host().touch;
+  return touch.readings;
 }
 
 }  // namespace qor

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "qor/core/kernel.h"
@@ -75,7 +76,10 @@ TEST(Application, PointerChoiceAppDevicesAndSaverInPollingOrder) {
     ASSERT_EQ(app.Kernel()->windows.Count(), 1);
     EXPECT_EQ(app.Kernel()->windows.At(0), app.Desktop());
     EXPECT_EQ(app.Desktop()->scheme->id, SCHEME_DESKTOP);
-    EXPECT_EQ(app.Kernel()->schemes, standard_schemes);
+    // The kernel has its own copy of the table, to change as the program runs.
+    EXPECT_NE(app.Kernel()->schemes, standard_schemes);
+    EXPECT_TRUE(app.Kernel()->flags & KF_OWNS_SCHEMES);
+    EXPECT_EQ(std::memcmp(app.Kernel()->schemes, standard_schemes, sizeof standard_schemes), 0);
   }
 }
 

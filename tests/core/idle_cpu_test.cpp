@@ -45,8 +45,8 @@ class STOPWATCH : public EVENT_DEVICE {
 
 TEST(IdleCpu, AnIdleRunUsesUnderOnePercentOfACore) {
   HostUseRealClock();
-  host_idle_hook = nullptr;
-  host_pump_hook = nullptr;
+  HostHooks().idle = {};
+  HostHooks().pump = {};
   const char* env = std::getenv("QOR_IDLE_SECONDS");
   const double seconds = env ? std::atof(env) : 2.5;
   KERNEL kernel(16, 32);

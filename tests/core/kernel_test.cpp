@@ -19,7 +19,7 @@ class KernelTest : public ::testing::Test {
   }
   void TearDown() override {
     delete kernel;
-    host_idle_hook = nullptr;
+    HostHooks().idle = {};
     HostUseRealClock();
   }
   RECORDING_DISPLAY* UseDisplay() {
@@ -432,11 +432,12 @@ TEST_F(KernelTest, RunWaitsOnlyWhenAPassFoundNothingAndKeepsTheOrder) {
   kernel->AddDevice(d);
   static std::vector<int32_t> waits;
   waits.clear();
-  host_idle_hook = [](int32_t ticks) {
-    waits.push_back(ticks);
-    probe_log.push_back("idle");
-    HostAdvanceTicks(ticks);
-  };
+  HostHooks().idle = {[](void*, int32_t ticks) {
+                        waits.push_back(ticks);
+                        probe_log.push_back("idle");
+                        HostAdvanceTicks(ticks);
+                      },
+                      nullptr};
   kernel->PlaceCaret(0, 10, 0);
   kernel->Run();
   // Polls 3 and 4 are busy, so the pass after them (5) ends its iteration without a wait; the

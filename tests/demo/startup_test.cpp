@@ -1,5 +1,7 @@
 #include "demo/startup.h"
 
+#include <cstring>
+
 #include "pos/menu_manager.h"
 #include "pos/ticket_manager.h"
 #include "qor/display/kit_display.h"
@@ -85,8 +87,10 @@ TEST(StartUp, KernelDisplayAndDesktop) {
   EXPECT_EQ(the_display, program.display);
   EXPECT_EQ(k.control_width, 24);
   EXPECT_EQ(k.control_height, 24);
-  EXPECT_EQ(k.schemes, demo_schemes);
-  EXPECT_EQ(k.flags & KF_OWNS_SCHEMES, 0);
+  // The kernel's own copy of the demonstration's table.
+  EXPECT_NE(k.schemes, demo_schemes);
+  EXPECT_NE(k.flags & KF_OWNS_SCHEMES, 0);
+  EXPECT_EQ(std::memcmp(k.schemes, demo_schemes, sizeof standard_schemes), 0);
   EXPECT_EQ(program.display->zoom_steps, 10);
   EXPECT_EQ(k.GetScheme(11)->pattern, 24);
   EXPECT_EQ(k.GetScheme(23)->fill, 15);

@@ -39,8 +39,8 @@ TEST_F(HeadlessStart, StartsEverythingAndStopUndoesIt) {
   EXPECT_EQ(kit_surface->Width(), 320);
   EXPECT_EQ(kit_surface->Height(), 200);
   EXPECT_NE(kit_host, nullptr);
-  EXPECT_EQ(host_pump_hook, nullptr);
-  EXPECT_NE(host_idle_hook, nullptr);
+  EXPECT_FALSE(HostHooks().pump);
+  EXPECT_TRUE(HostHooks().idle);
   EXPECT_EQ(GetTouchVector(HOST_TOUCH_VECTOR), &HostTouchPanel());
   EXPECT_EQ(KeyBufferCount(), 0);
   ASSERT_TRUE(HostClockIsVirtual());
@@ -65,7 +65,7 @@ TEST_F(HeadlessStart, StartsEverythingAndStopUndoesIt) {
   StopBackend();
   EXPECT_EQ(kit_surface, nullptr);
   EXPECT_EQ(kit_host, nullptr);
-  EXPECT_EQ(host_idle_hook, nullptr);
+  EXPECT_FALSE(HostHooks().idle);
   EXPECT_EQ(GetTouchVector(HOST_TOUCH_VECTOR), nullptr);
   EXPECT_FALSE(HostClockIsVirtual());
   StopBackend();  // harmless twice

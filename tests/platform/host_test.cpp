@@ -12,7 +12,7 @@ class HostClock : public ::testing::Test {
  protected:
   void TearDown() override {
     HostUseRealClock();
-    host_idle_hook = nullptr;
+    HostHooks().idle = {};
   }
 };
 
@@ -148,7 +148,7 @@ TEST_F(HostClock, IdleSleepsOnlyOnAMovingClock) {
   EXPECT_GE(MsSince(start), 105);
 
   static int32_t hooked = 0;
-  host_idle_hook = [](int32_t ticks) { hooked = ticks; };
+  HostHooks().idle = {[](void*, int32_t ticks) { hooked = ticks; }, nullptr};
   start = std::chrono::steady_clock::now();
   HostIdle(7);
   EXPECT_EQ(hooked, 7);

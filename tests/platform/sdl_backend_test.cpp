@@ -239,7 +239,7 @@ class SdlWindow : public ::testing::Test {
   }
   void TearDown() override {
     kit_mouse = KIT_MOUSE_STATE{};
-    host_input_hook = nullptr;
+    HostHooks().input = {};
     KeyBufferClear();
     KeySetShiftState(0);
     HostTouchPanel().Reset();
@@ -333,7 +333,7 @@ TEST_F(SdlWindow, ShowsThePictureWithoutLoadingAnyGlLibrary) {
 TEST_F(SdlWindow, KeysFillTheKeyBufferAndShiftState) {
   static std::vector<HOST_INPUT> seen;
   seen.clear();
-  host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
+  HostHooks().input = {[](void*, const HOST_INPUT& input) { seen.push_back(input); }, nullptr};
   SDL_Event e{};
   auto text = [&](const char* typed) {
     SDL_Event t{};
@@ -393,7 +393,7 @@ TEST_F(SdlWindow, KeysFillTheKeyBufferAndShiftState) {
 TEST_F(SdlWindow, MouseFeedsTheKitMouseAndTouchesInTouchMode) {
   static std::vector<HOST_INPUT> seen;
   seen.clear();
-  host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
+  HostHooks().input = {[](void*, const HOST_INPUT& input) { seen.push_back(input); }, nullptr};
   PushMotion(201, 101);  // window pixels: surface (100, 50) at scale 2
   PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 201, 101);
   backend.Pump();
@@ -498,9 +498,9 @@ TEST_F(SdlWindow, ClosingTheWindowQuitsTheKernel) {
   SDL_Event e{};
   e.type = SDL_QUIT;
   sdl->PushEvent(&e);
-  host_pump_hook = &SDL_BACKEND::PumpHook;
+  HostHooks().pump = {[](void* b) { static_cast<SDL_BACKEND*>(b)->Pump(); }, &backend};
   kernel.Poll(1);
-  host_pump_hook = nullptr;
+  HostHooks().pump = {};
   EXPECT_EQ(kernel.quit, 1);
 }
 
@@ -514,8 +514,8 @@ TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   ASSERT_EQ(StartBackend(display, options.Request()), 0);
   EXPECT_NE(kit_surface, nullptr);
   EXPECT_NE(kit_host, nullptr);
-  EXPECT_EQ(host_pump_hook, &SDL_BACKEND::PumpHook);
-  EXPECT_EQ(host_idle_hook, &SDL_BACKEND::IdleHook);
+  EXPECT_TRUE(HostHooks().pump);
+  EXPECT_TRUE(HostHooks().idle);
   EXPECT_EQ(GetTouchVector(HOST_TOUCH_VECTOR), &HostTouchPanel());
   EXPECT_FALSE(HostClockIsVirtual());
   EXPECT_EQ(HostTime().hour, 7);  // a running clock from -time
@@ -524,8 +524,8 @@ TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   StopBackend();
   EXPECT_EQ(kit_surface, nullptr);
   EXPECT_EQ(kit_host, nullptr);
-  EXPECT_EQ(host_pump_hook, nullptr);
-  EXPECT_EQ(host_idle_hook, nullptr);
+  EXPECT_FALSE(HostHooks().pump);
+  EXPECT_FALSE(HostHooks().idle);
 }
 
 // The mouse as the pointer, through the whole path: SDL2's events taken in by the backend, the

@@ -80,7 +80,7 @@ TEST(TouchPanel, TapsBetweenPollsAreReportedInOrder) {
 TEST(TouchPanel, TheInputHookSeesWhatThePollsHandOver) {
   static std::vector<HOST_INPUT> seen;
   seen.clear();
-  host_input_hook = [](const HOST_INPUT& input) { seen.push_back(input); };
+  HostHooks().input = {[](void*, const HOST_INPUT& input) { seen.push_back(input); }, nullptr};
   TOUCH_PANEL panel;
   panel.Touch(10, 20);
   EXPECT_TRUE(seen.empty());  // nothing is seen before a poll takes it
@@ -94,7 +94,7 @@ TEST(TouchPanel, TheInputHookSeesWhatThePollsHandOver) {
   panel.Lift();
   Poll(panel);
   Poll(panel);
-  host_input_hook = nullptr;
+  HostHooks().input = {};
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].kind, HOST_INPUT_TOUCH);
   EXPECT_EQ(seen[0].x, 10);
