@@ -1,8 +1,8 @@
 #include "qor/controls/combo_button.h"
 
 #include <cstring>
-#include <new>
 
+#include "qor/controls/owned_text.h"
 #include "qor/core/clamp.h"
 #include "qor/core/kernel.h"
 #include "qor/kit/utf8.h"
@@ -10,14 +10,6 @@
 namespace qor {
 
 namespace {
-
-char* CopyText(const char* text) {
-  if (!text) return nullptr;
-  const size_t n = std::strlen(text);
-  char* copy = new (std::nothrow) char[n + 1];
-  if (copy) std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 // Moves the pixels of `box` by (d, d) inside the union of the box and its moved copy, so that
 // nothing of the contents is pushed out of the scrolled area and lost: a press and its release
@@ -50,18 +42,12 @@ COMBO_BUTTON::COMBO_BUTTON(const gRECT& rect, uint16_t scheme_id, const char* te
                            const ICON* icon, uint16_t style, uint16_t command, int16_t argument)
     : BUTTON(rect, scheme_id, style, command, argument), icon(icon), font(font) {
   type_id = ID_COMBO_BUTTON;
-  this->text = (style & OF_OWN_TEXT) ? CopyText(text) : text;
+  this->text = KeepText(text, style & OF_OWN_TEXT);
 }
 
 void COMBO_BUTTON::SetText(const char* new_text) {
   const gRECT before = DrawnArea();
-  if (flags & OF_OWN_TEXT) {
-    char* copy = CopyText(new_text);
-    delete[] const_cast<char*>(text);
-    text = copy;
-  } else {
-    text = new_text;
-  }
+  ReplaceText(text, new_text, flags & OF_OWN_TEXT);
   SplitText();
   // Before its first attach the button is laid out when it gets its rectangle.
   if (!window || !the_display || !the_kernel) return;
@@ -77,7 +63,7 @@ COMBO_BUTTON::~COMBO_BUTTON() {
   // A blinking button is normally detached first; should it not be, the kernel must still not
   // keep a reference to it.
   if (the_kernel && the_kernel->blinkers.Find(this)) the_kernel->blinkers.Remove();
-  if (flags & OF_OWN_TEXT) delete[] const_cast<char*>(text);
+  ReleaseText(text, flags & OF_OWN_TEXT);
   if (flags & OF_OWN_ICON) delete[] const_cast<ICON*>(icon);
 }
 

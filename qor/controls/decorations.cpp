@@ -1,8 +1,8 @@
 #include "qor/controls/decorations.h"
 
-#include <cstring>
 #include <new>
 
+#include "qor/controls/owned_text.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 #include "qor/window/group.h"
@@ -32,18 +32,11 @@ TITLE_BAR::TITLE_BAR(uint16_t scheme_id, const char* text, int16_t font, uint16_
   scheme = the_kernel ? the_kernel->GetScheme(scheme_id) : nullptr;
   this->flags = flags;
   type_id = ID_TITLE_BAR;
-  if ((flags & TB_OWN_TEXT) && text) {
-    const size_t n = std::strlen(text);
-    char* copy = new (std::nothrow) char[n + 1];
-    if (copy) std::memcpy(copy, text, n + 1);
-    this->text = copy;
-  } else {
-    this->text = text;
-  }
+  this->text = KeepText(text, flags & TB_OWN_TEXT);
 }
 
 TITLE_BAR::~TITLE_BAR() {
-  if (flags & TB_OWN_TEXT) delete[] const_cast<char*>(text);
+  ReleaseText(text, flags & TB_OWN_TEXT);
 }
 
 int16_t TITLE_BAR::HandleEvent(EVENT& event) {

@@ -1,11 +1,10 @@
 #include "qor/controls/field.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "qor/controls/field_format.h"
+#include "qor/controls/owned_text.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 #include "qor/kit/utf8.h"
@@ -13,10 +12,6 @@
 #include "qor/window/group.h"
 
 namespace qor {
-
-// Significant digits a double keeps faithfully: more would show the binary representation's
-// noise (0.1 as 0.10000000000000001) in wide fields.
-constexpr int16_t DOUBLE_DIGITS = 15;
 
 // The field that holds the kernel's caret. A group that focuses a touched field does not tell the
 // old focus, so the field taking the caret takes it from the previous holder.
@@ -70,97 +65,6 @@ static int16_t LeadingSpaces(const char* t) {
 static int16_t IndexOf(const char* t, char c) {
   const char* p = std::strchr(t, c);
   return p ? int16_t(p - t) : -1;
-}
-
-// Spaces, then `sign` (may be empty), then `body`, `width` characters in all. The callers have
-// checked that sign and body fit the width, and the width fits the buffer.
-static void RightJustify(char* out, int16_t width, const char* sign, const char* body) {
-  const int16_t ns = Length(sign), nb = Length(body);
-  const int16_t pad = int16_t(width - ns - nb);
-  if (pad < 0 || width > FIELD_MAX_LENGTH) return;
-  std::memset(out, ' ', size_t(pad));
-  std::memcpy(out + pad, sign, size_t(ns));
-  std::memcpy(out + pad + ns, body, size_t(nb));
-  out[width] = 0;
-}
-
-static void Overflow(char* out, int16_t width) {
-  std::memset(out, FIELD_OVERFLOW_CHAR, size_t(width));
-  out[width] = 0;
-}
-
-// ---- number formatting into a FIELD_TEXT_SIZE buffer ----
-
-static void FormatInteger(int32_t v, int16_t width, char* out) {
-  char tmp[32];
-  const int n = std::snprintf(tmp, sizeof tmp, "%*ld", int(width), long(v));
-  if (n < 0 || n > width)
-    Overflow(out, width);
-  else
-    std::memcpy(out, tmp, size_t(n) + 1);
-}
-
-// The double rule with `sig` significant digits: digits and point position, leading "0" before a
-// point that lies before the first digit, trailing zeros stripped (d < 0) or the text cut d
-// places after the point, the sign, spaces in front up to `width`. False when the result is
-// wider than `width`. `pad_integer` lets an integer part longer than the digits end in zeros.
-static bool DoubleText(double v, int16_t width, int16_t d, int16_t sig, bool pad_integer,
-                       char* out) {
-  char sci[48];
-  std::snprintf(sci, sizeof sci, "%.*e", int(sig - 1), std::fabs(v));
-  char digits[DOUBLE_DIGITS + 1];
-  int16_t nd = 0;
-  const char* p = sci;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9' && nd < sig) digits[nd++] = *p;
-  if (*p != 'e') return false;
-  const int decpt = std::atoi(p + 1) + 1;
-  if (decpt > nd && !pad_integer) return false;
-  if (decpt > 340 || decpt < -340) return false;  // not a finite double
-
-  char work[400];  // room for the leading zeros of the smallest doubles
-  int16_t n = 0;
-  if (decpt <= 0) {
-    work[n++] = '0';
-    work[n++] = '.';
-    for (int i = 0; i < -decpt; ++i) work[n++] = '0';
-    for (int16_t i = 0; i < nd; ++i) work[n++] = digits[i];
-  } else {
-    for (int i = 0; i < decpt; ++i) work[n++] = i < nd ? digits[i] : '0';
-    work[n++] = '.';
-    for (int16_t i = int16_t(decpt); i < nd; ++i) work[n++] = digits[i];
-  }
-  work[n] = 0;
-  if (d < 0) {
-    while (work[n - 1] == '0') --n;  // stops at the point at the latest
-    if (work[n - 1] == '.') --n;
-  } else {
-    const int16_t keep = int16_t(IndexOf(work, '.') + 1 + d);
-    if (keep < n) n = keep;
-  }
-  work[n] = 0;
-  const bool negative = v < 0;
-  const int16_t total = int16_t(n + (negative ? 1 : 0));
-  if (total > width) return false;
-  RightJustify(out, width, negative ? "-" : "", work);
-  return true;
-}
-
-// Fixed decimals keep their column or the number does not fit. A floating number first tries the
-// decimals its text shows, then gives up digits until it fits; what is still too wide shows
-// rounded to a whole number when that fits, else as overflow.
-static void FormatDouble(double v, int16_t width, int16_t d, bool fixed, char* out) {
-  if (!std::isfinite(v)) return Overflow(out, width);
-  const int16_t most = std::min(width, DOUBLE_DIGITS);
-  if (d >= 0 && DoubleText(v, width, d, most, true, out)) return;
-  if (fixed) return Overflow(out, width);
-  for (int16_t sig = most; sig >= 1; --sig)
-    if (DoubleText(v, width, -1, sig, sig == most, out)) return;
-  char tmp[400];
-  std::snprintf(tmp, sizeof tmp, "%.0f", v);
-  const char* whole = std::strcmp(tmp, "-0") == 0 ? "0" : tmp;
-  if (Length(whole) > width) return Overflow(out, width);
-  RightJustify(out, width, "", whole);
 }
 
 // ---- construction ----
@@ -249,11 +153,7 @@ void FIELD::AdoptBuffer(char* source) {
   // Room for the whole field in any script: every character may take UTF8_MAX_BYTES.
   const size_t chars = size_t(std::max({length, Length(mask), Length(source)}));
   const size_t capacity = std::min<size_t>(chars * UTF8_MAX_BYTES, INT16_MAX - 1) + 1;
-  char* copy = new char[capacity]();
-  if (source) {
-    const size_t n = std::strlen(source);
-    std::memcpy(copy, source, Utf8Fit(source, n, capacity - 1));
-  }
+  char* copy = CopyText(source, capacity);
   FreeText();
   text = copy;
   if (kind == FIELD_TEXT) buffer_size = int16_t(capacity);
@@ -281,7 +181,7 @@ void FIELD::NumericSetup(int16_t field_kind, void* variable) {
   }
   FreeText();
   flags |= OF_OWN_TEXT;
-  text = new char[FIELD_TEXT_SIZE]();
+  text = CopyText(nullptr, FIELD_TEXT_SIZE);
   FormatNumber();
   column = text_length = Chars(text);
 }
@@ -420,28 +320,7 @@ void FIELD::DrawCaption() {
 void FIELD::FormatNumber() {
   char* t = Buffer();
   if (!t || !value) return;
-  const int16_t w = length > 0 ? length : FIELD_DOUBLE_DEFAULT_WIDTH;
-  switch (kind) {
-    case FIELD_INT:
-      FormatInteger(*static_cast<int16_t*>(value), w, t);
-      break;
-    case FIELD_LONG:
-      FormatInteger(*static_cast<int32_t*>(value), w, t);
-      break;
-    case FIELD_DOUBLE: {
-      // Floating decimals: as many as the text shows now, so that "1." keeps its point while
-      // the user goes on typing.
-      int16_t d = decimals;
-      if (d < 0) {
-        const char* point = std::strrchr(t, '.');
-        d = point ? Length(point + 1) : -1;
-      }
-      FormatDouble(*static_cast<double*>(value), w, d, decimals >= 0, t);
-      break;
-    }
-    default:
-      break;
-  }
+  FormatFieldValue(kind, value, length > 0 ? length : FIELD_DOUBLE_DEFAULT_WIDTH, decimals, t);
 }
 
 void FIELD::SetValue(void* source, SCHEME* new_scheme) {
@@ -479,27 +358,9 @@ void FIELD::SetText(const char* source, SCHEME* new_scheme) {
 
 int16_t FIELD::StoreNumber() {
   char* t = Buffer();
-  const char* number = t + LeadingSpaces(t);
-  switch (kind) {
-    case FIELD_INT: {
-      const long v = std::strtol(number, nullptr, 10);
-      if (v < INT16_MIN || v > INT16_MAX) return 0;
-      *static_cast<int16_t*>(value) = int16_t(v);
-      break;
-    }
-    case FIELD_LONG: {
-      const long long v = std::strtoll(number, nullptr, 10);
-      if (v < INT32_MIN || v > INT32_MAX) return 0;
-      *static_cast<int32_t*>(value) = int32_t(v);
-      break;
-    }
-    case FIELD_DOUBLE:
-      *static_cast<double*>(value) = std::strtod(number, nullptr);
-      break;
-    default:
-      return 0;
-  }
-  if (column < number - t) column = Length(t);
+  const int16_t lead = LeadingSpaces(t);
+  if (!ParseFieldValue(kind, t + lead, value)) return 0;
+  if (column < lead) column = Length(t);
   SetValue(nullptr, nullptr);
   return 1;
 }
@@ -527,79 +388,88 @@ static bool Typable(char32_t code) {
   return code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
 }
 
+// Left, Right, Home and End move the caret alike in both kinds of field; Left stops at `first`
+// (a number's leading spaces are no place to type), Right and End at `last`. True for those four:
+// the caller places the caret. Insert switches the program to overwrite mode.
+bool FIELD::CaretKey(uint16_t word, int16_t first, int16_t last) {
+  switch (word) {
+    case KEY_LEFT:
+      if (column > first) --column;
+      return true;
+    case KEY_RIGHT:
+      if (column < last) ++column;
+      return true;
+    case KEY_HOME:
+      column = 0;
+      return true;
+    case KEY_END:
+      column = last;
+      return true;
+    case KEY_INSERT:
+      if (the_kernel) the_kernel->SetCaretStyle(0);
+      return false;
+    default:
+      return false;
+  }
+}
+
 // Text fields edit by character: the caret, the limit and every change count characters, and a
 // change that would not fit the buffer's bytes is refused whole.
 void FIELD::TextKey(int16_t key, int16_t ascii) {
   char* t = Buffer();
   if (!t) return;
-  const int16_t limit = EffectiveLength();
-  const size_t room = size_t(std::max<int16_t>(ByteRoom(), 0));
-  const int16_t n = Chars(t);
-  const size_t bytes = std::strlen(t);
-  text_length = n;
-  column = std::clamp<int16_t>(column, 0, n);
-  const size_t at = ByteOf(t, column);
+  text_length = Chars(t);
+  column = std::clamp<int16_t>(column, 0, text_length);
   const char32_t code = Typable(typed) ? typed : Printable(ascii) ? char32_t(ascii) : 0;
-  if (code) {
-    char put[UTF8_MAX_BYTES];
-    const size_t k = Utf8Encode(code, put);
-    // The character under the caret, replaced in overwrite mode.
-    const size_t under = column < n ? Utf8Skip(t + at, bytes - at, 1) : 0;
-    if (InsertMode() && n < limit) {
-      if (bytes + k > room) return;
-      Splice(t, at, 0, put, k);
-    } else if (n < limit || column < n) {
-      // Overwrite, or append; a full field at its end ignores typing.
-      if (bytes - under + k > room) return;
-      Splice(t, at, under, put, k);
-    } else {
-      return;
-    }
-    ++column;
-    text_length = Chars(t);
-    DrawCaption();
+  if (code) return TypeIntoText(t, code);
+  if (ascii == 8) return EraseFromText(t, true);
+  // Extended keys carry no character and are told apart by the whole key word.
+  if (ascii != 0) return;
+  if (uint16_t(key) == KEY_DELETE) return EraseFromText(t, false);
+  if (CaretKey(uint16_t(key), 0, text_length)) PlaceCaretAtColumn();
+}
+
+void FIELD::TypeIntoText(char* t, char32_t code) {
+  const int16_t limit = EffectiveLength(), n = text_length;
+  const size_t room = size_t(std::max<int16_t>(ByteRoom(), 0));
+  const size_t bytes = std::strlen(t), at = ByteOf(t, column);
+  char put[UTF8_MAX_BYTES];
+  const size_t k = Utf8Encode(code, put);
+  // The character under the caret, replaced in overwrite mode.
+  const size_t under = column < n ? Utf8Skip(t + at, bytes - at, 1) : 0;
+  if (InsertMode() && n < limit) {
+    if (bytes + k > room) return;
+    Splice(t, at, 0, put, k);
+  } else if (n < limit || column < n) {
+    // Overwrite, or append; a full field at its end ignores typing.
+    if (bytes - under + k > room) return;
+    Splice(t, at, under, put, k);
+  } else {
     return;
   }
-  if (ascii == 8) {
+  ++column;
+  text_length = Chars(t);
+  DrawCaption();
+}
+
+// Backspace takes the character before the caret, Delete the one under it.
+void FIELD::EraseFromText(char* t, bool before_caret) {
+  const size_t at = ByteOf(t, column);
+  if (before_caret) {
     if (column == 0) return;
     const size_t before = Utf8Previous(t, at);
     Splice(t, before, at - before, "", 0);
     --column;
-    text_length = Chars(t);
-    DrawCaption();
-    return;
+  } else {
+    if (column >= text_length) return;
+    Splice(t, at, Utf8Skip(t + at, std::strlen(t) - at, 1), "", 0);
   }
-  // Extended keys carry no character and are told apart by the whole key word.
-  if (ascii != 0) return;
-  switch (uint16_t(key)) {
-    case KEY_LEFT:
-      if (column > 0) --column;
-      break;
-    case KEY_RIGHT:
-      if (column < n) ++column;
-      break;
-    case KEY_HOME:
-      column = 0;
-      break;
-    case KEY_END:
-      column = n;
-      break;
-    case KEY_INSERT:
-      if (the_kernel) the_kernel->SetCaretStyle(0);
-      return;
-    case KEY_DELETE:
-      if (column < n) {
-        Splice(t, at, Utf8Skip(t + at, bytes - at, 1), "", 0);
-        text_length = Chars(t);
-        DrawCaption();
-      }
-      return;
-    default:
-      return;
-  }
-  PlaceCaretAtColumn();
+  text_length = Chars(t);
+  DrawCaption();
 }
 
+// Numbers edit calculator-style, one byte a cell. Every change is tried on the text, then stored
+// in the variable; a text the variable cannot hold is taken back.
 void FIELD::NumericKey(int16_t key, int16_t ascii) {
   char* t = Buffer();
   if (!t || !value) return;
@@ -608,23 +478,7 @@ void FIELD::NumericKey(int16_t key, int16_t ascii) {
   const bool point = ascii == '.' && kind == FIELD_DOUBLE && decimals < 0;
   const bool backspace = ascii == 8;
   const bool del = ascii == 0 && word == KEY_DELETE;
-  // A number too wide to show cannot be edited digit by digit: editing starts again from zero.
-  if ((digit || point || backspace || del) && std::strchr(t, FIELD_OVERFLOW_CHAR)) {
-    switch (kind) {
-      case FIELD_INT:
-        *static_cast<int16_t*>(value) = 0;
-        break;
-      case FIELD_LONG:
-        *static_cast<int32_t*>(value) = 0;
-        break;
-      default:
-        *static_cast<double*>(value) = 0.0;
-        break;
-    }
-    t[0] = 0;  // no decimals carried over from the overflow text
-    SetValue(nullptr, nullptr);
-    column = text_length;
-  }
+  if ((digit || point || backspace || del) && std::strchr(t, FIELD_OVERFLOW_CHAR)) RestartNumber();
 
   char before[FIELD_TEXT_SIZE];
   std::memcpy(before, t, size_t(Length(t)) + 1);
@@ -634,74 +488,79 @@ void FIELD::NumericKey(int16_t key, int16_t ascii) {
   column = std::clamp<int16_t>(column, 0, n);
   point_pos = decimals >= 0 ? int16_t(length - decimals - 1) : IndexOf(t, '.');
   const int16_t lead = LeadingSpaces(t);
-  const int16_t used = int16_t(n - lead);
-  const bool insert = InsertMode();
   // The fixed point keeps its column: it is only ever swapped with the digit before it.
   const bool fixed_point = decimals >= 0 && point_pos > 0 && point_pos < n && t[point_pos] == '.';
 
-  if (digit || point) {
-    // A caret in the leading spaces types at the front of the number, not into the spaces where
-    // the digit would be cut off from it.
-    if (column < lead) column = lead;
-    const bool calculator = insert ? used < length : column == length;
-    if (calculator) {
-      if (point && point_pos >= 0) {
-        const int16_t old = point_pos;
-        RemoveAt(t, old);
-        if (old >= column) RemoveAt(t, 0);
-      } else {
-        RemoveAt(t, 0);
-      }
-      InsertAt(t, int16_t(column > 0 ? column - 1 : 0), char(ascii), FIELD_TEXT_SIZE);
-      if (fixed_point && column > point_pos && t[point_pos - 1] == '.')
-        std::swap(t[point_pos], t[point_pos - 1]);
-    } else if (column < length && column < n && column != point_pos) {
-      t[column] = char(ascii);
-      if (point && point_pos >= 0) RemoveAt(t, point_pos);
-    }
-    if (!insert && column < length) ++column;
-  } else if (backspace) {
-    if (column > 0) {
-      if (fixed_point && column > point_pos) std::swap(t[point_pos], t[point_pos - 1]);
-      RemoveAt(t, int16_t(column - 1));
-      InsertAt(t, 0, ' ', FIELD_TEXT_SIZE);
-    }
-  } else if (del) {
-    if (column < n) {
-      const bool swapped = fixed_point && column >= point_pos;
-      if (swapped) std::swap(t[point_pos], t[point_pos - 1]);
-      RemoveAt(t, column);
-      InsertAt(t, 0, ' ', FIELD_TEXT_SIZE);
-      // The caret stays in front of the character that followed the deleted one.
-      if (column >= lead && !(swapped && column == point_pos) && column < n) ++column;
-    }
-  } else if (ascii == 0) {
-    switch (word) {
-      case KEY_LEFT:
-        if (column > lead) --column;
-        break;
-      case KEY_RIGHT:
-        if (column < n) ++column;
-        break;
-      case KEY_HOME:
-        column = 0;
-        break;
-      case KEY_END:
-        column = n;
-        break;
-      case KEY_INSERT:
-        if (the_kernel) the_kernel->SetCaretStyle(0);
-        return;
-      default:
-        return;
-    }
-  } else {
+  if (digit || point)
+    TypeIntoNumber(t, char(ascii), lead, fixed_point);
+  else if (backspace)
+    BackspaceNumber(t, fixed_point);
+  else if (del)
+    DeleteFromNumber(t, lead, fixed_point);
+  else if (ascii != 0 || !CaretKey(word, lead, n))
     return;
-  }
+  KeepNumberEdit(before, before_column);
+}
 
+// A number too wide to show cannot be edited digit by digit: editing starts again from zero.
+void FIELD::RestartNumber() {
+  ClearFieldValue(kind, value);
+  Buffer()[0] = 0;  // no decimals carried over from the overflow text
+  SetValue(nullptr, nullptr);
+  column = text_length;
+}
+
+void FIELD::TypeIntoNumber(char* t, char c, int16_t lead, bool fixed_point) {
+  const bool point = c == '.';
+  const bool insert = InsertMode();
+  const int16_t n = Length(t);
+  const int16_t used = int16_t(n - lead);
+  // A caret in the leading spaces types at the front of the number, not into the spaces where
+  // the digit would be cut off from it.
+  if (column < lead) column = lead;
+  const bool calculator = insert ? used < length : column == length;
+  if (calculator) {
+    if (point && point_pos >= 0) {
+      const int16_t old = point_pos;
+      RemoveAt(t, old);
+      if (old >= column) RemoveAt(t, 0);
+    } else {
+      RemoveAt(t, 0);
+    }
+    InsertAt(t, int16_t(column > 0 ? column - 1 : 0), c, FIELD_TEXT_SIZE);
+    if (fixed_point && column > point_pos && t[point_pos - 1] == '.')
+      std::swap(t[point_pos], t[point_pos - 1]);
+  } else if (column < length && column < n && column != point_pos) {
+    t[column] = c;
+    if (point && point_pos >= 0) RemoveAt(t, point_pos);
+  }
+  if (!insert && column < length) ++column;
+}
+
+// The number closes up from the left: a space comes in at the front for the cell taken out.
+void FIELD::BackspaceNumber(char* t, bool fixed_point) {
+  if (column == 0) return;
+  if (fixed_point && column > point_pos) std::swap(t[point_pos], t[point_pos - 1]);
+  RemoveAt(t, int16_t(column - 1));
+  InsertAt(t, 0, ' ', FIELD_TEXT_SIZE);
+}
+
+void FIELD::DeleteFromNumber(char* t, int16_t lead, bool fixed_point) {
+  if (column >= text_length) return;
+  const bool swapped = fixed_point && column >= point_pos;
+  if (swapped) std::swap(t[point_pos], t[point_pos - 1]);
+  RemoveAt(t, column);
+  InsertAt(t, 0, ' ', FIELD_TEXT_SIZE);
+  // The caret stays in front of the character that followed the deleted one.
+  if (column >= lead && !(swapped && column == point_pos) && column < text_length) ++column;
+}
+
+// A changed text is stored, formatted again and redrawn with the caret; one the variable's type
+// cannot hold is refused, the text and caret as they were before the key.
+void FIELD::KeepNumberEdit(const char* before, int16_t before_column) {
+  char* t = Buffer();
   if (std::strcmp(before, t) != 0) {
-    if (StoreNumber()) return;  // stored, formatted again and redrawn with the caret
-    // The number would not fit the variable's type: the key is refused.
+    if (StoreNumber()) return;
     std::memcpy(t, before, size_t(Length(before)) + 1);
     column = before_column;
     text_length = Length(t);

@@ -100,8 +100,18 @@ class FIELD : public LABEL {
   void TakeCaret();
   void DropCaret();
   void PlaceCaretAtColumn();
+  // Left, Right, Home, End and Insert, for both kinds of field; true for the four that move the
+  // caret, which the caller then places.
+  bool CaretKey(uint16_t word, int16_t first, int16_t last);
   void TextKey(int16_t key, int16_t ascii);
+  void TypeIntoText(char* t, char32_t code);
+  void EraseFromText(char* t, bool before_caret);
   void NumericKey(int16_t key, int16_t ascii);
+  void RestartNumber();
+  void TypeIntoNumber(char* t, char c, int16_t lead, bool fixed_point);
+  void BackspaceNumber(char* t, bool fixed_point);
+  void DeleteFromNumber(char* t, int16_t lead, bool fixed_point);
+  void KeepNumberEdit(const char* before, int16_t before_column);
   // After an edit of a numeric text: convert, store, format again and redraw. 0 when the number
   // does not fit the variable's type; nothing is stored then.
   int16_t StoreNumber();

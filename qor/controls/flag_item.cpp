@@ -1,8 +1,6 @@
 #include "qor/controls/flag_item.h"
 
-#include <cstring>
-#include <new>
-
+#include "qor/controls/owned_text.h"
 #include "qor/controls/selector.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
@@ -15,19 +13,12 @@ FLAG_ITEM::FLAG_ITEM(uint16_t scheme_id, const char* item_text, int16_t item_fon
     : toggles(toggle), font(item_font), flags_word(word), set_bits(set), clear_bits(clear) {
   flags = style;
   scheme = the_kernel->GetScheme(scheme_id);
-  if ((style & OF_OWN_TEXT) && item_text) {
-    const size_t n = std::strlen(item_text);
-    char* copy = new (std::nothrow) char[n + 1];
-    if (copy) std::memcpy(copy, item_text, n + 1);
-    text = copy;
-  } else {
-    text = item_text;
-  }
+  text = KeepText(item_text, style & OF_OWN_TEXT);
   ReadMark();
 }
 
 FLAG_ITEM::~FLAG_ITEM() {
-  if (flags & OF_OWN_TEXT) delete[] const_cast<char*>(text);
+  ReleaseText(text, flags & OF_OWN_TEXT);
 }
 
 void FLAG_ITEM::ReadMark() {

@@ -1,7 +1,6 @@
 #include "qor/controls/label.h"
 
-#include <cstring>
-
+#include "qor/controls/owned_text.h"
 #include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 #include "qor/window/group.h"
@@ -49,24 +48,12 @@ LABEL::~LABEL() {
 }
 
 void LABEL::FreeText() {
-  if (flags & OF_OWN_TEXT) delete[] text;
+  ReleaseText(text, flags & OF_OWN_TEXT);
   text = nullptr;
 }
 
-// The copy is made before the old text goes, so a label may be given its own text again.
 void LABEL::StoreText(const char* source) {
-  if (!(flags & OF_OWN_TEXT)) {
-    text = source;
-    return;
-  }
-  char* copy = nullptr;
-  if (source) {
-    const size_t n = std::strlen(source);
-    copy = new char[n + 1];
-    std::memcpy(copy, source, n + 1);
-  }
-  FreeText();
-  text = copy;
+  ReplaceText(text, source, flags & OF_OWN_TEXT);
 }
 
 void LABEL::Layout() {

@@ -104,7 +104,7 @@ void VLIST::FillArea(const gRECT& area) {
 void VLIST::Draw() {
   shown = 1;
   GROUP::Draw();
-  for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) DrawItem(i, ITEM_AS_SELECTED);
+  DrawRows();
 }
 
 void VLIST::DrawItem(int16_t index, int16_t mode) {
@@ -146,8 +146,7 @@ void VLIST::ScrollRows(int32_t moved) {
                          FillKeepsStep(scheme, 0, dy);
   if (!some_stay) {
     FillArea(client);
-    for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i)
-      DrawItem(i, ITEM_AS_SELECTED);
+    DrawRows();
     return;
   }
   ScrollArea(on_screen, int16_t(dy));
@@ -511,46 +510,14 @@ void VLIST::ForgetPointer() {
 int16_t VLIST::HandleEvent(EVENT& event) {
   switch (event.code) {
     case EV_ATTACH:
-    case EV_SET_RECT: {
-      // The group's reaction sets the client area; a docked bar takes its strip now.
-      GROUP::HandleEvent(event);
-      const int16_t height = client.Height();
-      rows = height > 0 ? int16_t(height / item_height) : int16_t(0);
-      partial = height > int32_t(rows) * item_height ? 1 : 0;
-      if (partial) partial_rect = {client.left, RowRect(rows).top, client.right, client.bottom};
-      top = 0;
-      // Items added before the list had a window take it now, as children do when attached.
-      for (int16_t i = 0; i < items.Count(); ++i) {
-        WINDOW_OBJECT* item = ItemAt(i);
-        if (item && !item->window) item->window = window;
-      }
-      // A list made with no selection shows none until a row is chosen.
-      selected_item = ItemAt(selected);
-      if (selected_item && int32_t(top) + rows < selected) top = selected;
-      PlaceItems(top, VisibleEnd());
-      BroadcastRange(EV_RANGE_V);
-      if (selected_item)
-        SendCode(selected_item, EV_ITEM_SELECTED, this);
-      else
-        selected = -1;
-      click_count = 0;
-      last_click_ticks = the_kernel->now;
-      return PR_HANDLED;
-    }
+    case EV_SET_RECT:
+      return Attach(event);
     case EV_MOVE_BY:
     case EV_PARENT_MOVED:
-      GROUP::HandleEvent(event);
-      partial_rect.Move(event.x, event.y);
-      for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) {
-        EVENT copy = event;
-        if (WINDOW_OBJECT* item = ItemAt(i)) item->HandleEvent(copy);
-      }
-      return 1;
+      return MoveRows(event);
     case EV_REDRAW:
       GROUP::HandleEvent(event);
-      if (event.rect.Overlaps(client))
-        for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i)
-          DrawItem(i, ITEM_AS_SELECTED);
+      if (event.rect.Overlaps(client)) DrawRows();
       return 1;
     case EV_DETACH:
       // A closed list paints nothing until it is drawn again.
@@ -560,43 +527,18 @@ int16_t VLIST::HandleEvent(EVENT& event) {
       return GROUP::HandleEvent(event);
     case EV_FLAGS_CHANGED:
     case EV_SET_FLAGS_WORD:
-      for (int16_t i = 0; i < items.Count(); ++i) {
-        EVENT copy = event;
-        if (WINDOW_OBJECT* item = ItemAt(i)) item->HandleEvent(copy);
-      }
-      for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i)
-        DrawItem(i, ITEM_AS_SELECTED);
-      return 1;
+      return TellItems(event);
     case EV_SCROLL_HOME:
-      if (top != 0) Scroll(Clamp16(-int32_t(top)));
-      return 1;
     case EV_SCROLL_END:
-      if (items.Count() > int32_t(top) + rows)
-        Scroll(Clamp16(int32_t(items.Count()) - (int32_t(top) + rows)));
+      ScrollToEnd(event.code == EV_SCROLL_END);
       return 1;
     case EV_SCROLL_V:
-      if (event.value != 0) {
-        {
-          // The docked bar (a child) tells the list what its arrows and thumb did.
-          auto* from = dynamic_cast<WINDOW_OBJECT*>(event.source);
-          scroll_from_bar = from && from->parent == this;
-        }
-        Scroll(event.value);
-        scroll_from_bar = false;
-      }
-      return 1;
+      return ScrollVertical(event);
     case EV_POINTER_BUTTON:
       return PointerButton(event);
     case EV_POINTER_MOVE:
     case EV_POINTER_HOLD:
-      if (!pointer_down) return GROUP::HandleEvent(event);
-      // A held finger stays the list's until it lifts; a child that took its press follows it,
-      // and a mouse moved with its button down slides the rows as a finger does.
-      if (press_on_child)
-        GROUP::HandleEvent(event);
-      else if (event.code == EV_POINTER_MOVE)
-        SlideRows(event.x, event.y);
-      return PR_GRAB;
+      return PointerMotion(event);
     case EV_LIST_GLIDE:
       if (glide_timer) GlideStep();
       return 1;
@@ -607,6 +549,85 @@ int16_t VLIST::HandleEvent(EVENT& event) {
     default:
       return GROUP::HandleEvent(event);
   }
+}
+
+int16_t VLIST::Attach(EVENT& event) {
+  // The group's reaction sets the client area; a docked bar takes its strip now.
+  GROUP::HandleEvent(event);
+  const int16_t height = client.Height();
+  rows = height > 0 ? int16_t(height / item_height) : int16_t(0);
+  partial = height > int32_t(rows) * item_height ? 1 : 0;
+  if (partial) partial_rect = {client.left, RowRect(rows).top, client.right, client.bottom};
+  top = 0;
+  // Items added before the list had a window take it now, as children do when attached.
+  for (int16_t i = 0; i < items.Count(); ++i) {
+    WINDOW_OBJECT* item = ItemAt(i);
+    if (item && !item->window) item->window = window;
+  }
+  // A list made with no selection shows none until a row is chosen.
+  selected_item = ItemAt(selected);
+  if (selected_item && int32_t(top) + rows < selected) top = selected;
+  PlaceItems(top, VisibleEnd());
+  BroadcastRange(EV_RANGE_V);
+  if (selected_item)
+    SendCode(selected_item, EV_ITEM_SELECTED, this);
+  else
+    selected = -1;
+  click_count = 0;
+  last_click_ticks = the_kernel->now;
+  return PR_HANDLED;
+}
+
+int16_t VLIST::MoveRows(EVENT& event) {
+  GROUP::HandleEvent(event);
+  partial_rect.Move(event.x, event.y);
+  for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) {
+    EVENT copy = event;
+    if (WINDOW_OBJECT* item = ItemAt(i)) item->HandleEvent(copy);
+  }
+  return 1;
+}
+
+void VLIST::DrawRows() {
+  for (int16_t i = std::max<int16_t>(top, 0); i < VisibleEnd(); ++i) DrawItem(i, ITEM_AS_SELECTED);
+}
+
+int16_t VLIST::TellItems(EVENT& event) {
+  for (int16_t i = 0; i < items.Count(); ++i) {
+    EVENT copy = event;
+    if (WINDOW_OBJECT* item = ItemAt(i)) item->HandleEvent(copy);
+  }
+  DrawRows();
+  return 1;
+}
+
+void VLIST::ScrollToEnd(bool last) {
+  if (!last) {
+    if (top != 0) Scroll(Clamp16(-int32_t(top)));
+  } else if (items.Count() > int32_t(top) + rows) {
+    Scroll(Clamp16(int32_t(items.Count()) - (int32_t(top) + rows)));
+  }
+}
+
+int16_t VLIST::ScrollVertical(EVENT& event) {
+  if (event.value == 0) return 1;
+  // The docked bar (a child) tells the list what its arrows and thumb did.
+  auto* from = dynamic_cast<WINDOW_OBJECT*>(event.source);
+  scroll_from_bar = from && from->parent == this;
+  Scroll(event.value);
+  scroll_from_bar = false;
+  return 1;
+}
+
+int16_t VLIST::PointerMotion(EVENT& event) {
+  if (!pointer_down) return GROUP::HandleEvent(event);
+  // A held finger stays the list's until it lifts; a child that took its press follows it,
+  // and a mouse moved with its button down slides the rows as a finger does.
+  if (press_on_child)
+    GROUP::HandleEvent(event);
+  else if (event.code == EV_POINTER_MOVE)
+    SlideRows(event.x, event.y);
+  return PR_GRAB;
 }
 
 void VLIST::DumpChildren(std::string& out, int16_t depth) {

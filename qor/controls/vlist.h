@@ -105,6 +105,20 @@ class VLIST : public GROUP {
   void BroadcastRange(uint16_t code);
   // The old selection loses it: EV_UNFOCUS, repainted normally when on screen.
   void DropSelection();
+  // EV_ATTACH, EV_SET_RECT: counts the rows, places the items on them, shows the selection.
+  int16_t Attach(EVENT& event);
+  // EV_MOVE_BY, EV_PARENT_MOVED: the items on screen move with the list.
+  int16_t MoveRows(EVENT& event);
+  // Draws the items on screen over their row backgrounds.
+  void DrawRows();
+  // Hands a copy of the event to every item, then draws the rows again.
+  int16_t TellItems(EVENT& event);
+  // EV_SCROLL_HOME (last false), EV_SCROLL_END: scrolls to the first or the last rows.
+  void ScrollToEnd(bool last);
+  // EV_SCROLL_V: scrolls by the event's rows, from a docked bar or anyone else.
+  int16_t ScrollVertical(EVENT& event);
+  // EV_POINTER_MOVE, EV_POINTER_HOLD: a held finger slides the rows or follows a child.
+  int16_t PointerMotion(EVENT& event);
   // EV_POINTER_BUTTON: the press, slides and release of one finger, for the rows or a child.
   int16_t PointerButton(EVENT& event);
   void PointerPress(EVENT& event);
