@@ -415,6 +415,8 @@ TEST_F(DirectoryTest, ConfinedDriveKeepsInsideItsFolder) {
   }
 }
 
+namespace {
+
 // The descriptors this process has open (the count's own included, the same every time).
 int OpenDescriptors() {
   int count = 0;
@@ -422,6 +424,8 @@ int OpenDescriptors() {
     ++count;
   return count;
 }
+
+}  // namespace
 
 TEST_F(DirectoryTest, RunningOutOfMemoryLeavesNoDirectoryOpen) {
   // Long names, so that keeping each one allocates while the directory is open; a confined drive
