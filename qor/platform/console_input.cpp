@@ -257,85 +257,110 @@ void CONSOLE_INPUT::Dispatch(CONSOLE_INPUT_SINK& sink) {
   const INPUT_API& in = Api();
   in.libinput_dispatch(context);
   while (libinput_event* event = in.libinput_get_event(context)) {
-    libinput_device* device = in.libinput_event_get_device(event);
-    const bool calibrate = in.libinput_device_get_user_data(device) == &calibrate_here;
-    const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
-    switch (in.libinput_event_get_type(event)) {
-      case LIBINPUT_EVENT_DEVICE_ADDED:
-        Added(device);
-        break;
-      case LIBINPUT_EVENT_DEVICE_REMOVED:
-        --devices;
-        break;
-      case LIBINPUT_EVENT_TOUCH_DOWN:
-      case LIBINPUT_EVENT_TOUCH_MOTION: {
-        libinput_event_touch* touch = in.libinput_event_get_touch_event(event);
-        const int source = in.libinput_event_touch_get_seat_slot(touch) + 1;
-        if (holder != 0 && holder != source) break;
-        Position(in.libinput_event_touch_get_x_transformed(touch, w),
-                 in.libinput_event_touch_get_y_transformed(touch, h), calibrate);
-        Down(sink, source);
-        break;
-      }
-      case LIBINPUT_EVENT_TOUCH_UP:
-        Up(sink, in.libinput_event_touch_get_seat_slot(in.libinput_event_get_touch_event(event)) +
-                     1);
-        break;
-      case LIBINPUT_EVENT_TOUCH_CANCEL:
-        if (holder > 0) Up(sink, holder);
-        break;
-      case LIBINPUT_EVENT_POINTER_MOTION_ABSOLUTE: {
-        if (holder != 0 && holder != POINTER_HOLDER) break;
-        libinput_event_pointer* pointer = in.libinput_event_get_pointer_event(event);
-        Position(in.libinput_event_pointer_get_absolute_x_transformed(pointer, w),
-                 in.libinput_event_pointer_get_absolute_y_transformed(pointer, h), calibrate);
-        if (holder == POINTER_HOLDER) sink.Touch(x, y);
-        break;
-      }
-      case LIBINPUT_EVENT_POINTER_MOTION: {
-        // A mouse moves the finger's place on; its left button puts the finger down.
-        if (holder != 0 && holder != POINTER_HOLDER) break;
-        libinput_event_pointer* pointer = in.libinput_event_get_pointer_event(event);
-        Position(x + in.libinput_event_pointer_get_dx(pointer),
-                 y + in.libinput_event_pointer_get_dy(pointer), false);
-        if (holder == POINTER_HOLDER) sink.Touch(x, y);
-        break;
-      }
-      case LIBINPUT_EVENT_POINTER_BUTTON: {
-        libinput_event_pointer* pointer = in.libinput_event_get_pointer_event(event);
-        if (in.libinput_event_pointer_get_button(pointer) != BTN_LEFT) break;
-        if (in.libinput_event_pointer_get_button_state(pointer) == LIBINPUT_BUTTON_STATE_PRESSED)
-          Down(sink, POINTER_HOLDER);
-        else
-          Up(sink, POINTER_HOLDER);
-        break;
-      }
-      case LIBINPUT_EVENT_TABLET_TOOL_AXIS:
-      case LIBINPUT_EVENT_TABLET_TOOL_TIP:
-      case LIBINPUT_EVENT_TABLET_TOOL_PROXIMITY: {
-        if (holder != 0 && holder != TABLET_HOLDER) break;
-        libinput_event_tablet_tool* tool = in.libinput_event_get_tablet_tool_event(event);
-        Position(in.libinput_event_tablet_tool_get_x_transformed(tool, w),
-                 in.libinput_event_tablet_tool_get_y_transformed(tool, h), calibrate);
-        const bool down = in.libinput_event_tablet_tool_get_tip_state(tool) ==
-                          LIBINPUT_TABLET_TOOL_TIP_DOWN;
-        if (down)
-          Down(sink, TABLET_HOLDER);
-        else
-          Up(sink, TABLET_HOLDER);
-        break;
-      }
-      case LIBINPUT_EVENT_KEYBOARD_KEY: {
-        libinput_event_keyboard* key = in.libinput_event_get_keyboard_event(event);
-        sink.Key(in.libinput_event_keyboard_get_key(key),
-                 in.libinput_event_keyboard_get_key_state(key) == LIBINPUT_KEY_STATE_PRESSED);
-        break;
-      }
-      default:
-        break;
-    }
+    Handle(sink, event);
     in.libinput_event_destroy(event);
   }
+}
+
+void CONSOLE_INPUT::Handle(CONSOLE_INPUT_SINK& sink, libinput_event* event) {
+  const INPUT_API& in = Api();
+  libinput_device* device = in.libinput_event_get_device(event);
+  const bool calibrate = in.libinput_device_get_user_data(device) == &calibrate_here;
+  switch (in.libinput_event_get_type(event)) {
+    case LIBINPUT_EVENT_DEVICE_ADDED:
+      Added(device);
+      break;
+    case LIBINPUT_EVENT_DEVICE_REMOVED:
+      --devices;
+      break;
+    case LIBINPUT_EVENT_TOUCH_DOWN:
+    case LIBINPUT_EVENT_TOUCH_MOTION:
+      TouchMoved(sink, event, calibrate);
+      break;
+    case LIBINPUT_EVENT_TOUCH_UP:
+      Up(sink, in.libinput_event_touch_get_seat_slot(in.libinput_event_get_touch_event(event)) +
+                   1);
+      break;
+    case LIBINPUT_EVENT_TOUCH_CANCEL:
+      if (holder > 0) Up(sink, holder);
+      break;
+    case LIBINPUT_EVENT_POINTER_MOTION_ABSOLUTE:
+    case LIBINPUT_EVENT_POINTER_MOTION:
+      PointerMoved(sink, event, calibrate);
+      break;
+    case LIBINPUT_EVENT_POINTER_BUTTON:
+      PointerButton(sink, event);
+      break;
+    case LIBINPUT_EVENT_TABLET_TOOL_AXIS:
+    case LIBINPUT_EVENT_TABLET_TOOL_TIP:
+    case LIBINPUT_EVENT_TABLET_TOOL_PROXIMITY:
+      TabletTool(sink, event, calibrate);
+      break;
+    case LIBINPUT_EVENT_KEYBOARD_KEY:
+      KeyChanged(sink, event);
+      break;
+    default:
+      break;
+  }
+}
+
+void CONSOLE_INPUT::TouchMoved(CONSOLE_INPUT_SINK& sink, libinput_event* event, bool calibrate) {
+  const INPUT_API& in = Api();
+  libinput_event_touch* touch = in.libinput_event_get_touch_event(event);
+  const int source = in.libinput_event_touch_get_seat_slot(touch) + 1;
+  if (holder != 0 && holder != source) return;
+  Position(in.libinput_event_touch_get_x_transformed(touch, static_cast<uint32_t>(width)),
+           in.libinput_event_touch_get_y_transformed(touch, static_cast<uint32_t>(height)),
+           calibrate);
+  Down(sink, source);
+}
+
+void CONSOLE_INPUT::PointerMoved(CONSOLE_INPUT_SINK& sink, libinput_event* event, bool calibrate) {
+  if (holder != 0 && holder != POINTER_HOLDER) return;
+  const INPUT_API& in = Api();
+  libinput_event_pointer* pointer = in.libinput_event_get_pointer_event(event);
+  if (in.libinput_event_get_type(event) == LIBINPUT_EVENT_POINTER_MOTION_ABSOLUTE) {
+    Position(in.libinput_event_pointer_get_absolute_x_transformed(
+                 pointer, static_cast<uint32_t>(width)),
+             in.libinput_event_pointer_get_absolute_y_transformed(
+                 pointer, static_cast<uint32_t>(height)),
+             calibrate);
+  } else {
+    // A mouse moves the finger's place on; its left button puts the finger down.
+    Position(x + in.libinput_event_pointer_get_dx(pointer),
+             y + in.libinput_event_pointer_get_dy(pointer), false);
+  }
+  if (holder == POINTER_HOLDER) sink.Touch(x, y);
+}
+
+void CONSOLE_INPUT::PointerButton(CONSOLE_INPUT_SINK& sink, libinput_event* event) {
+  const INPUT_API& in = Api();
+  libinput_event_pointer* pointer = in.libinput_event_get_pointer_event(event);
+  if (in.libinput_event_pointer_get_button(pointer) != BTN_LEFT) return;
+  if (in.libinput_event_pointer_get_button_state(pointer) == LIBINPUT_BUTTON_STATE_PRESSED)
+    Down(sink, POINTER_HOLDER);
+  else
+    Up(sink, POINTER_HOLDER);
+}
+
+void CONSOLE_INPUT::TabletTool(CONSOLE_INPUT_SINK& sink, libinput_event* event, bool calibrate) {
+  if (holder != 0 && holder != TABLET_HOLDER) return;
+  const INPUT_API& in = Api();
+  libinput_event_tablet_tool* tool = in.libinput_event_get_tablet_tool_event(event);
+  Position(in.libinput_event_tablet_tool_get_x_transformed(tool, static_cast<uint32_t>(width)),
+           in.libinput_event_tablet_tool_get_y_transformed(tool, static_cast<uint32_t>(height)),
+           calibrate);
+  if (in.libinput_event_tablet_tool_get_tip_state(tool) == LIBINPUT_TABLET_TOOL_TIP_DOWN)
+    Down(sink, TABLET_HOLDER);
+  else
+    Up(sink, TABLET_HOLDER);
+}
+
+void CONSOLE_INPUT::KeyChanged(CONSOLE_INPUT_SINK& sink, libinput_event* event) {
+  const INPUT_API& in = Api();
+  libinput_event_keyboard* key = in.libinput_event_get_keyboard_event(event);
+  sink.Key(in.libinput_event_keyboard_get_key(key),
+           in.libinput_event_keyboard_get_key_state(key) == LIBINPUT_KEY_STATE_PRESSED);
 }
 
 }  // namespace qor

@@ -21,6 +21,7 @@
 #include "qor/platform/calibration.h"
 
 struct libinput;
+struct libinput_event;
 
 namespace qor {
 
@@ -59,6 +60,15 @@ class CONSOLE_INPUT {
   void Position(double x, double y, bool calibrate);
   void Down(CONSOLE_INPUT_SINK& sink, int source);
   void Up(CONSOLE_INPUT_SINK& sink, int source);
+  // Reports one of libinput's events to the sink. The handlers below take `calibrate` for a
+  // device whose positions are calibrated here.
+  void Handle(CONSOLE_INPUT_SINK& sink, libinput_event* event);
+  void TouchMoved(CONSOLE_INPUT_SINK& sink, libinput_event* event, bool calibrate);
+  // An absolute pointer puts the finger's place where it points; a mouse moves it on.
+  void PointerMoved(CONSOLE_INPUT_SINK& sink, libinput_event* event, bool calibrate);
+  void PointerButton(CONSOLE_INPUT_SINK& sink, libinput_event* event);
+  void TabletTool(CONSOLE_INPUT_SINK& sink, libinput_event* event, bool calibrate);
+  void KeyChanged(CONSOLE_INPUT_SINK& sink, libinput_event* event);
 
   ::libinput* context = nullptr;
   void* udev = nullptr;

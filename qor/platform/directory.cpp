@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "qor/platform/host_state.h"
@@ -407,101 +408,148 @@ int16_t DosSplitPath(const char* path, DOS_PATH_PARTS* parts) {
   return 1;
 }
 
+namespace {
+
+// A directory stream that is closed however the search that reads it ends, an exception
+// included.
+struct DIR_CLOSER {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+using DIR_HANDLE = std::unique_ptr<DIR, DIR_CLOSER>;
+
+// Where a search looks: the directory part of its path, resolved, and the wildcard after it.
+struct SEARCH_PLACE {
+  int16_t drive = 0;
+  std::vector<std::string> parts;  // the directory's components below the drive's root
+  const char* pattern = nullptr;   // inside the search path
+  size_t room = 0;                 // longest name whose full DOS path fits
+};
+
+// Splits "C:\WORK\*.TXT" into its place. False when there is no pattern, the directory cannot be
+// resolved or carries a name a DOS path cannot, or no name would fit below it.
+bool PlaceOf(const char* search_path, SEARCH_PLACE& place) {
+  // The directory part ends at the last separator, or after the drive's colon.
+  const char* last = nullptr;
+  for (const char* p = search_path; *p; ++p) {
+    if (IsSeparator(*p)) last = p;
+  }
+  place.pattern =
+      last ? last + 1 : (search_path[0] && search_path[1] == ':' ? search_path + 2 : search_path);
+  if (!*place.pattern) return false;
+  std::string dir(search_path, size_t(place.pattern - search_path));
+  if (dir.empty()) dir = ".";
+  if (!Resolve(dir.c_str(), place.drive, place.parts)) return false;
+  for (const std::string& part : place.parts) {
+    if (!UsableName(part.c_str())) return false;
+  }
+  std::string dos_dir = DosOf(place.drive, place.parts);
+  if (!place.parts.empty()) dos_dir += '\\';
+  if (dos_dir.size() >= size_t(DOS_PATH_MAX)) return false;
+  place.room = size_t(DOS_PATH_MAX) - dos_dir.size();
+  return true;
+}
+
+// Whether a name read from the place's directory can be offered at all, before it is examined.
+bool Offered(const SEARCH_PLACE& place, const char* name) {
+  if (!strcmp(name, ".") || !strcmp(name, "..")) return false;
+  if (strlen(name) > place.room || !UsableName(name)) return false;
+  return DosMatchWildcard(place.pattern, name) != 0;
+}
+
+// The DOS attribute of an entry from what it points to: a folder, a file (read-only when no one
+// may write it) or a system entry; hidden when its name begins with a dot.
+uint8_t AttributeOf(const struct stat& st, const char* name) {
+  uint8_t attribute;
+  if (S_ISDIR(st.st_mode)) {
+    attribute = DOS_ATTR_DIRECTORY;
+  } else if (S_ISREG(st.st_mode)) {
+    attribute = DOS_ATTR_ARCHIVE;
+    if ((st.st_mode & 0222) == 0) attribute |= DOS_ATTR_READ_ONLY;
+  } else {
+    attribute = DOS_ATTR_SYSTEM;
+  }
+  if (name[0] == '.') attribute |= DOS_ATTR_HIDDEN;
+  return attribute;
+}
+
+// Looks at an entry of the open directory `fd` (the drive's `host_path`). False when it has
+// nothing to offer: links count as what they point to, so a dangling link or an entry that
+// vanished since the directory was read is left out, and on a confined drive so is a link that
+// leads out of its folder.
+bool Examine(const DRIVE& d, int fd, const std::string& host_path, const char* name,
+             struct stat& st) {
+  if (fstatat(fd, name, &st, 0) != 0) return false;
+  struct stat link;
+  return !(d.confined && fstatat(fd, name, &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(link.st_mode) && !Inside(d, host_path + "/" + name));
+}
+
+// Case-insensitive name order; names that differ only in case keep a fixed order too.
+bool NameBefore(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = Fold(static_cast<unsigned char>(a[i]));
+    unsigned char y = Fold(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+}  // namespace
+
 int16_t DOS_SEARCH::FindFirst(const char* search_path, uint8_t attributes, DOS_ENTRY* entry) {
   found.clear();
   next = 0;
   if (!search_path) return 0;
   try {
-    if (attributes & DOS_ATTR_VOLUME) {
-      int16_t drive = State().current;
-      if (search_path[0] && search_path[1] == ':') drive = DriveFromLetter(search_path[0]);
-      DRIVE* d = Mapped(drive);
-      if (!d || !IsHostDirectory(d->host)) return 0;
-      std::string label = LabelOf(*d);
-      if (label.empty()) return 0;
-      // DOS keeps a label as an 8.3 name.
-      if (label.size() > 8) label.insert(8, ".");
-      found.push_back({label, DOS_ATTR_VOLUME, 0});
-      return FindNext(entry);
-    }
-
-    // The directory part ends at the last separator, or after the drive's colon.
-    const char* last = nullptr;
-    for (const char* p = search_path; *p; ++p) {
-      if (IsSeparator(*p)) last = p;
-    }
-    const char* pattern =
-        last ? last + 1 : (search_path[0] && search_path[1] == ':' ? search_path + 2 : search_path);
-    if (!*pattern) return 0;
-    std::string dir(search_path, size_t(pattern - search_path));
-    if (dir.empty()) dir = ".";
-    int16_t drive;
-    std::vector<std::string> parts;
-    if (!Resolve(dir.c_str(), drive, parts)) return 0;
-    for (const std::string& part : parts) {
-      if (!UsableName(part.c_str())) return 0;
-    }
-    const DRIVE& d = State().drive[drive - 1];
-    std::string dos_dir = DosOf(drive, parts);
-    if (!parts.empty()) dos_dir += '\\';
-    if (dos_dir.size() >= size_t(DOS_PATH_MAX)) return 0;
-    size_t room = size_t(DOS_PATH_MAX) - dos_dir.size();
-
-    const std::string host_path = HostOf(d, parts);
-    if (!Inside(d, host_path)) return 0;
-    DIR* host_dir = opendir(host_path.c_str());
-    if (!host_dir) return 0;
-    int fd = dirfd(host_dir);
-    const uint8_t asked = attributes & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY);
-    for (;;) {
-      errno = 0;
-      struct dirent* de = readdir(host_dir);
-      if (!de) break;  // the end, or a directory that went away under us: keep what was read
-      const char* name = de->d_name;
-      if (!strcmp(name, ".") || !strcmp(name, "..")) continue;
-      if (strlen(name) > room || !UsableName(name)) continue;
-      if (!DosMatchWildcard(pattern, name)) continue;
-      struct stat st;
-      // Links count as what they point to; a dangling link or an entry that vanished since the
-      // directory was read has nothing to offer.
-      if (fstatat(fd, name, &st, 0) != 0) continue;
-      // On a confined drive a link that leads out of its folder is left out.
-      struct stat link;
-      if (d.confined && fstatat(fd, name, &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(link.st_mode) && !Inside(d, host_path + "/" + name))
-        continue;
-      uint8_t attribute;
-      if (S_ISDIR(st.st_mode)) {
-        attribute = DOS_ATTR_DIRECTORY;
-      } else if (S_ISREG(st.st_mode)) {
-        attribute = DOS_ATTR_ARCHIVE;
-        if ((st.st_mode & 0222) == 0) attribute |= DOS_ATTR_READ_ONLY;
-      } else {
-        attribute = DOS_ATTR_SYSTEM;
-      }
-      if (name[0] == '.') attribute |= DOS_ATTR_HIDDEN;
-      if (attribute & ~asked & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY)) continue;
-      uint32_t size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : uint32_t(st.st_size);
-      found.push_back({name, attribute, size});
-    }
-    closedir(host_dir);
+    if (attributes & DOS_ATTR_VOLUME)
+      FindLabel(search_path);
+    else
+      FindEntries(search_path, attributes);
   } catch (const std::bad_alloc&) {
     found.clear();
     return 0;
   }
-
-  // Case-insensitive name order; names that differ only in case keep a fixed order too.
-  std::sort(found.begin(), found.end(), [](const FOUND& a, const FOUND& b) {
-    size_t n = std::min(a.name.size(), b.name.size());
-    for (size_t i = 0; i < n; ++i) {
-      unsigned char x = Fold(static_cast<unsigned char>(a.name[i]));
-      unsigned char y = Fold(static_cast<unsigned char>(b.name[i]));
-      if (x != y) return x < y;
-    }
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-    return a.name < b.name;
-  });
+  std::sort(found.begin(), found.end(),
+            [](const FOUND& a, const FOUND& b) { return NameBefore(a.name, b.name); });
   return FindNext(entry);
+}
+
+void DOS_SEARCH::FindLabel(const char* search_path) {
+  int16_t drive = State().current;
+  if (search_path[0] && search_path[1] == ':') drive = DriveFromLetter(search_path[0]);
+  DRIVE* d = Mapped(drive);
+  if (!d || !IsHostDirectory(d->host)) return;
+  std::string label = LabelOf(*d);
+  if (label.empty()) return;
+  // DOS keeps a label as an 8.3 name.
+  if (label.size() > 8) label.insert(8, ".");
+  found.push_back({label, DOS_ATTR_VOLUME, 0});
+}
+
+void DOS_SEARCH::FindEntries(const char* search_path, uint8_t attributes) {
+  SEARCH_PLACE place;
+  if (!PlaceOf(search_path, place)) return;
+  const DRIVE& d = State().drive[place.drive - 1];
+  const std::string host_path = HostOf(d, place.parts);
+  if (!Inside(d, host_path)) return;
+  const DIR_HANDLE host_dir(opendir(host_path.c_str()));
+  if (!host_dir) return;
+  const int fd = dirfd(host_dir.get());
+  const uint8_t asked = attributes & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY);
+  for (;;) {
+    errno = 0;
+    const struct dirent* de = readdir(host_dir.get());
+    if (!de) break;  // the end, or a directory that went away under us: keep what was read
+    const char* name = de->d_name;
+    struct stat st;
+    if (!Offered(place, name) || !Examine(d, fd, host_path, name, st)) continue;
+    const uint8_t attribute = AttributeOf(st, name);
+    if (attribute & ~asked & (DOS_ATTR_HIDDEN | DOS_ATTR_SYSTEM | DOS_ATTR_DIRECTORY)) continue;
+    const uint32_t size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : uint32_t(st.st_size);
+    found.push_back({name, attribute, size});
+  }
 }
 
 int16_t DOS_SEARCH::FindNext(DOS_ENTRY* entry) {

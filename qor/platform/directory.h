@@ -132,6 +132,10 @@ class DOS_SEARCH {
     uint8_t attribute;
     uint32_t size;
   };
+  // The two kinds of search FindFirst starts; each adds what it finds to `found`, unsorted.
+  void FindLabel(const char* search_path);
+  void FindEntries(const char* search_path, uint8_t attributes);
+
   std::vector<FOUND> found;
   size_t next = 0;
 };

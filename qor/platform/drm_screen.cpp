@@ -162,6 +162,95 @@ uint32_t FindCrtc(const DRM_API& drm, int fd, const drmModeRes& res, const drmMo
   return 0;
 }
 
+// The preferred mode of a connector, else its first (the connector lists its best first).
+drmModeModeInfo PreferredMode(const drmModeConnector& conn) {
+  for (int m = 0; m < conn.count_modes; ++m)
+    if (conn.modes[m].type & DRM_MODE_TYPE_PREFERRED) return conn.modes[m];
+  return conn.modes[0];
+}
+
+// A connected screen that Open takes: the device it is on, where, and the mode it shows.
+struct CONNECTED_SCREEN {
+  int fd = -1;
+  uint32_t connector_id = 0;
+  uint32_t crtc_id = 0;
+  drmModeModeInfo mode{};
+  std::string description;  // "DEVICE, CONNECTOR WxH"
+};
+
+// Whether a connector has a screen with a mode and a CRTC to drive it; if so, fills `screen`.
+bool TakeConnector(const DRM_API& drm, int device, const std::string& path, const drmModeRes& res,
+                   const drmModeConnector& conn, CONNECTED_SCREEN& screen) {
+  if (conn.connection != DRM_MODE_CONNECTED || conn.count_modes <= 0) return false;
+  const uint32_t crtc = FindCrtc(drm, device, res, conn);
+  if (!crtc) return false;
+  screen.mode = PreferredMode(conn);
+  screen.connector_id = conn.connector_id;
+  screen.crtc_id = crtc;
+  screen.description = path + ", " + ConnectorTypeName(conn.connector_type) + "-" +
+                       std::to_string(conn.connector_type_id) + " " +
+                       std::to_string(screen.mode.hdisplay) + "x" +
+                       std::to_string(screen.mode.vdisplay);
+  return true;
+}
+
+// The first connector of an open device with a screen that can be shown.
+bool FindScreenOn(const DRM_API& drm, int device, const std::string& path,
+                  CONNECTED_SCREEN& screen) {
+  drmModeRes* res = drm.drmModeGetResources(device);
+  bool taken = false;
+  for (int i = 0; res && i < res->count_connectors && !taken; ++i) {
+    drmModeConnector* conn = drm.drmModeGetConnector(device, res->connectors[i]);
+    if (!conn) continue;
+    taken = TakeConnector(drm, device, path, *res, *conn, screen);
+    drm.drmModeFreeConnector(conn);
+  }
+  if (res) drm.drmModeFreeResources(res);
+  return taken;
+}
+
+// Opens /dev/dri/card0..15 in turn and keeps the first with a connected screen open in
+// `screen.fd`; false with `error` saying what each card present lacked.
+bool FindScreen(const DRM_API& drm, CONNECTED_SCREEN& screen, std::string& error) {
+  std::string tried;
+  auto note = [&tried](const std::string& what) { tried += (tried.empty() ? "" : "; ") + what; };
+  for (int card = 0; card < DRM_CARDS; ++card) {
+    const std::string path = "/dev/dri/card" + std::to_string(card);
+    const int device = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (device < 0) {
+      if (errno != ENOENT) note(path + ": " + std::strerror(errno));
+      continue;
+    }
+    if (FindScreenOn(drm, device, path, screen)) {
+      screen.fd = device;
+      return true;
+    }
+    note(path + ": no connected screen");
+    close(device);
+  }
+  error = "no DRM device with a connected screen" + (tried.empty() ? "" : " (" + tried + ")");
+  return false;
+}
+
+// "DESCRIPTION: WHAT: the system's reason", for a call that failed with errno set.
+std::string Failure(const std::string& description, const char* what) {
+  const int why = errno;
+  return description + ": " + what + ": " + std::strerror(why);
+}
+
+// Keeps what the screen shows now, for Close or a stop signal to put back.
+void SaveFound(const DRM_API& drm, int fd, uint32_t connector_id, uint32_t crtc_id) {
+  found = FOUND_STATE{};
+  found.fd = fd;
+  found.connector_id = connector_id;
+  if (drmModeCrtc* crtc = drm.drmModeGetCrtc(fd, crtc_id)) {
+    found.crtc = *crtc;
+    found.crtc_saved = true;
+    drm.drmModeFreeCrtc(crtc);
+  }
+  restore_api = &drm;
+}
+
 }  // namespace
 
 DRM_SCREEN::~DRM_SCREEN() {
@@ -176,97 +265,22 @@ bool DRM_SCREEN::Open(std::string& error) {
     return false;
   }
   const DRM_API& drm = loaded.api;
-  std::string tried;
-  drmModeModeInfo mode{};
-  for (int card = 0; card < DRM_CARDS && fd < 0; ++card) {
-    const std::string path = "/dev/dri/card" + std::to_string(card);
-    const int device = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (device < 0) {
-      if (errno != ENOENT) tried += (tried.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
-      continue;
-    }
-    drmModeRes* res = drm.drmModeGetResources(device);
-    for (int i = 0; res && i < res->count_connectors && fd < 0; ++i) {
-      drmModeConnector* conn = drm.drmModeGetConnector(device, res->connectors[i]);
-      if (!conn) continue;
-      if (conn->connection == DRM_MODE_CONNECTED && conn->count_modes > 0) {
-        const uint32_t crtc = FindCrtc(drm, device, *res, *conn);
-        if (crtc) {
-          // The preferred mode, else the first (the connector lists its best first).
-          mode = conn->modes[0];
-          for (int m = 0; m < conn->count_modes; ++m)
-            if (conn->modes[m].type & DRM_MODE_TYPE_PREFERRED) {
-              mode = conn->modes[m];
-              break;
-            }
-          fd = device;
-          connector_id = conn->connector_id;
-          crtc_id = crtc;
-          description = path + ", " + ConnectorTypeName(conn->connector_type) + "-" +
-                        std::to_string(conn->connector_type_id) + " " +
-                        std::to_string(mode.hdisplay) + "x" + std::to_string(mode.vdisplay);
-        }
-      }
-      drm.drmModeFreeConnector(conn);
-    }
-    if (res) drm.drmModeFreeResources(res);
-    if (fd < 0) {
-      tried += (tried.empty() ? "" : "; ") + path + ": no connected screen";
-      close(device);
-    }
-  }
-  if (fd < 0) {
-    error = "no DRM device with a connected screen" + (tried.empty() ? "" : " (" + tried + ")");
-    return false;
-  }
+  CONNECTED_SCREEN screen;
+  if (!FindScreen(drm, screen, error)) return false;
+  fd = screen.fd;
+  connector_id = screen.connector_id;
+  crtc_id = screen.crtc_id;
+  description = screen.description;
   // Logged in on the console the program is the DRM master already; otherwise this asks for it.
   drm.drmSetMaster(fd);
-
-  width = mode.hdisplay;
-  height = mode.vdisplay;
-  drm_mode_create_dumb create{};
-  create.width = static_cast<uint32_t>(width);
-  create.height = static_cast<uint32_t>(height);
-  create.bpp = 32;
-  if (drm.drmIoctl(fd, DRM_IOCTL_MODE_CREATE_DUMB, &create) != 0) {
-    error = description + ": cannot make a frame buffer: " + std::strerror(errno);
+  width = screen.mode.hdisplay;
+  height = screen.mode.vdisplay;
+  if (!MakeFrame(error)) {
     Close();
     return false;
   }
-  handle = create.handle;
-  pitch = static_cast<int>(create.pitch / 4);
-  frame_size = create.size;
-  if (drm.drmModeAddFB(fd, create.width, create.height, 24, 32, create.pitch, handle, &fb_id) !=
-      0) {
-    error = description + ": cannot add the frame buffer: " + std::strerror(errno);
-    Close();
-    return false;
-  }
-  drm_mode_map_dumb map{};
-  map.handle = handle;
-  void* pixels = MAP_FAILED;
-  if (drm.drmIoctl(fd, DRM_IOCTL_MODE_MAP_DUMB, &map) == 0)
-    pixels = mmap(nullptr, frame_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
-                  static_cast<off_t>(map.offset));
-  if (pixels == MAP_FAILED) {
-    error = description + ": cannot map the frame buffer: " + std::strerror(errno);
-    Close();
-    return false;
-  }
-  frame = static_cast<uint32_t*>(pixels);
-  std::memset(frame, 0, frame_size);
-
-  // What is on the screen now, to put back at the end.
-  found = FOUND_STATE{};
-  found.fd = fd;
-  found.connector_id = connector_id;
-  if (drmModeCrtc* crtc = drm.drmModeGetCrtc(fd, crtc_id)) {
-    found.crtc = *crtc;
-    found.crtc_saved = true;
-    drm.drmModeFreeCrtc(crtc);
-  }
-  restore_api = &drm;
-  if (drm.drmModeSetCrtc(fd, crtc_id, fb_id, 0, 0, &connector_id, 1, &mode) != 0) {
+  SaveFound(drm, fd, connector_id, crtc_id);
+  if (drm.drmModeSetCrtc(fd, crtc_id, fb_id, 0, 0, &connector_id, 1, &screen.mode) != 0) {
     const int why = errno;
     error = description + ": cannot set the mode: " + std::strerror(why) +
             (why == EACCES || why == EPERM
@@ -280,6 +294,39 @@ bool DRM_SCREEN::Open(std::string& error) {
   drm.drmModeSetCursor(fd, crtc_id, 0, 0, 0);  // no hardware pointer over the picture
   TakeTerminal();
   Flush(0, 0, width, height);
+  return true;
+}
+
+bool DRM_SCREEN::MakeFrame(std::string& error) {
+  const DRM_API& drm = Loaded().api;
+  drm_mode_create_dumb create{};
+  create.width = static_cast<uint32_t>(width);
+  create.height = static_cast<uint32_t>(height);
+  create.bpp = 32;
+  if (drm.drmIoctl(fd, DRM_IOCTL_MODE_CREATE_DUMB, &create) != 0) {
+    error = Failure(description, "cannot make a frame buffer");
+    return false;
+  }
+  handle = create.handle;
+  pitch = static_cast<int>(create.pitch / 4);
+  frame_size = create.size;
+  if (drm.drmModeAddFB(fd, create.width, create.height, 24, 32, create.pitch, handle, &fb_id) !=
+      0) {
+    error = Failure(description, "cannot add the frame buffer");
+    return false;
+  }
+  drm_mode_map_dumb map{};
+  map.handle = handle;
+  void* pixels = MAP_FAILED;
+  if (drm.drmIoctl(fd, DRM_IOCTL_MODE_MAP_DUMB, &map) == 0)
+    pixels = mmap(nullptr, frame_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
+                  static_cast<off_t>(map.offset));
+  if (pixels == MAP_FAILED) {
+    error = Failure(description, "cannot map the frame buffer");
+    return false;
+  }
+  frame = static_cast<uint32_t*>(pixels);
+  std::memset(frame, 0, frame_size);
   return true;
 }
 

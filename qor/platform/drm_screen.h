@@ -47,6 +47,10 @@ class DRM_SCREEN {
   static void RestoreForSignal();
 
  private:
+  // A cleared 32-bit dumb buffer of the screen's size, added as a frame buffer and mapped as
+  // Frame(). False with `error` set; what was made is freed by Close.
+  bool MakeFrame(std::string& error);
+
   int fd = -1;
   uint32_t connector_id = 0, crtc_id = 0, fb_id = 0, handle = 0;
   uint32_t* frame = nullptr;

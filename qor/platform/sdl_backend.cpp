@@ -1,7 +1,5 @@
 #include "qor/platform/sdl_backend.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,9 +11,10 @@
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/palette_convert.h"
-#include "qor/platform/quote.h"
 #include "qor/platform/rotation.h"
 #include "qor/platform/sdl_api.h"
+#include "qor/platform/sdl_scan_codes.h"
+#include "qor/platform/sdl_video.h"
 #include "qor/platform/touch.h"
 
 namespace qor {
@@ -105,183 +104,11 @@ void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uin
     ConvertRow(src, out, width, table);
 }
 
-uint8_t PcScanCode(int sdl_scancode, bool& extended) {
-  extended = false;
-  // Letters A..Z in SDL order.
-  static constexpr uint8_t LETTERS[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  // SDL_SCANCODE_1 .. SDL_SCANCODE_SLASH (the top row, Enter .. Space, punctuation).
-  static constexpr uint8_t MAIN[27] = {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
-                                       0x0B, 0x1C, 0x01, 0x0E, 0x0F, 0x39, 0x0C, 0x0D, 0x1A,
-                                       0x1B, 0x2B, 0x2B, 0x27, 0x28, 0x29, 0x33, 0x34, 0x35};
-  // SDL_SCANCODE_KP_1 .. SDL_SCANCODE_KP_PERIOD.
-  static constexpr uint8_t KEYPAD[11] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D,
-                                         0x47, 0x48, 0x49, 0x52, 0x53};
-  const int s = sdl_scancode;
-  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return LETTERS[s - SDL_SCANCODE_A];
-  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_SLASH) return MAIN[s - SDL_SCANCODE_1];
-  if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
-    return static_cast<uint8_t>(0x3B + s - SDL_SCANCODE_F1);
-  if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_PERIOD) return KEYPAD[s - SDL_SCANCODE_KP_1];
-  switch (s) {
-    case SDL_SCANCODE_CAPSLOCK:
-      return 0x3A;
-    case SDL_SCANCODE_F11:
-      return 0x57;
-    case SDL_SCANCODE_F12:
-      return 0x58;
-    case SDL_SCANCODE_SCROLLLOCK:
-      return 0x46;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-      return 0x45;
-    case SDL_SCANCODE_KP_MULTIPLY:
-      return 0x37;
-    case SDL_SCANCODE_KP_MINUS:
-      return 0x4A;
-    case SDL_SCANCODE_KP_PLUS:
-      return 0x4E;
-    case SDL_SCANCODE_LCTRL:
-      return 0x1D;
-    case SDL_SCANCODE_LSHIFT:
-      return 0x2A;
-    case SDL_SCANCODE_LALT:
-      return 0x38;
-    case SDL_SCANCODE_RSHIFT:
-      return 0x36;
-    default:
-      break;
-  }
-  extended = true;
-  switch (s) {
-    case SDL_SCANCODE_PRINTSCREEN:
-      return 0x37;
-    case SDL_SCANCODE_INSERT:
-      return 0x52;
-    case SDL_SCANCODE_HOME:
-      return 0x47;
-    case SDL_SCANCODE_PAGEUP:
-      return 0x49;
-    case SDL_SCANCODE_DELETE:
-      return 0x53;
-    case SDL_SCANCODE_END:
-      return 0x4F;
-    case SDL_SCANCODE_PAGEDOWN:
-      return 0x51;
-    case SDL_SCANCODE_RIGHT:
-      return 0x4D;
-    case SDL_SCANCODE_LEFT:
-      return 0x4B;
-    case SDL_SCANCODE_DOWN:
-      return 0x50;
-    case SDL_SCANCODE_UP:
-      return 0x48;
-    case SDL_SCANCODE_KP_DIVIDE:
-      return 0x35;
-    case SDL_SCANCODE_KP_ENTER:
-      return 0x1C;
-    case SDL_SCANCODE_RCTRL:
-      return 0x1D;
-    case SDL_SCANCODE_RALT:
-      return 0x38;
-    default:
-      break;
-  }
-  extended = false;
-  return 0;
-}
-
 bool PointerVisible(const KIT_MOUSE_STATE& mouse) {
   if (!mouse.shown) return false;
   if (!mouse.protect_active) return true;
   const KIT_BOX& p = mouse.protect;
   return !(mouse.x >= p.left && mouse.x < p.right && mouse.y >= p.top && mouse.y < p.bottom);
-}
-
-bool SdlVideoDriverAccepted(const char* driver, const char* requested) {
-  if (!driver) return false;
-  if (strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0) return true;
-  // SDL_VIDEODRIVER is a comma-separated list, matched without regard to case.
-  const size_t length = std::strlen(driver);
-  for (const char* item = requested; item && *item;) {
-    const char* comma = std::strchr(item, ',');
-    const size_t item_length = comma ? static_cast<size_t>(comma - item) : std::strlen(item);
-    if (item_length == length && strncasecmp(item, driver, length) == 0) return true;
-    item = comma ? comma + 1 : nullptr;
-  }
-  return false;
-}
-
-namespace {
-
-// How often the video system is tried while a display server is named, and the pause between
-// tries. An X server whose last client has just gone (our own probe a moment ago, or the last run
-// of a kiosk's only program) resets and turns connections away for a few milliseconds.
-constexpr int VIDEO_START_TRIES = 5;
-constexpr Uint32 VIDEO_RETRY_MS = 20;
-
-bool DisplayServerNamed() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
-void StopVideo(const SDL_API& sdl) {
-  sdl.QuitSubSystem(SDL_INIT_VIDEO);
-  if (sdl.WasInit(0) == 0) sdl.Quit();
-}
-
-// The display server the environment names, for messages: DISPLAY=":0" or WAYLAND_DISPLAY=...
-std::string DisplayServerName() {
-  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return std::string(name) + "=" + Quote(value);
-  }
-  return "";
-}
-
-// Starts SDL2's video system on a driver that shows the window. Without a display server SDL2
-// settles on its "offscreen" or "dummy" driver, where the program would run unseen and
-// untouchable; those count only when SDL_VIDEODRIVER asks for them. `why` says what failed.
-bool StartVideo(const SDL_API& sdl, std::string* why = nullptr) {
-  const int tries = DisplayServerNamed() ? VIDEO_START_TRIES : 1;
-  std::string reason;
-  for (int i = 0; i < tries; ++i) {
-    if (i > 0) sdl.Delay(VIDEO_RETRY_MS);
-    if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      reason = std::string("SDL2 cannot start its video system: ") + sdl.GetError();
-      continue;
-    }
-    const char* driver = sdl.GetCurrentVideoDriver();
-    if (SdlVideoDriverAccepted(driver, std::getenv("SDL_VIDEODRIVER"))) return true;
-    reason = std::string("SDL2 found only its \"") + (driver ? driver : "") +
-             "\" video driver, which shows nothing";
-    StopVideo(sdl);
-  }
-  if (why) {
-    const std::string server = DisplayServerName();
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
-    if (requested && *requested)
-      *why = "SDL_VIDEODRIVER=" + Quote(requested) + ": " + reason;
-    else if (server.empty())
-      *why = "no display server: DISPLAY and WAYLAND_DISPLAY are not set; " + reason;
-    else
-      *why = "cannot reach the display server " + server + ": " + reason;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool SdlDisplayAvailable() {
-  // The environment first, so that a machine without a display server never loads SDL2.
-  if (!DisplayServerNamed()) return false;
-  const SDL_API* sdl = Sdl();
-  if (!sdl) return false;
-  if (sdl->WasInit(SDL_INIT_VIDEO)) return true;
-  if (!StartVideo(*sdl)) return false;
-  StopVideo(*sdl);
-  return true;
 }
 
 SDL_BACKEND::~SDL_BACKEND() {
@@ -293,8 +120,35 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   error.clear();
   sdl = Sdl();
   if (!sdl) return KIT_ERROR_LIBRARY;
-  if (!StartVideo(*sdl, &error)) return KIT_ERROR_OPEN;
-  // The hints come once the video system runs: a try that StartVideo gave up on ends SDL2,
+  if (!SdlStartVideo(*sdl, &error)) return KIT_ERROR_OPEN;
+  SetHints();
+  surface = target;
+  rotation = HostRotation();
+  PanelSize(rotation, surface->Width(), surface->Height(), panel_width, panel_height);
+  scale = FittingScale(factor);
+  SDL_Surface* screen = MakeWindow(fullscreen);
+  if (!screen) {
+    Close();
+    return KIT_ERROR_OPEN;
+  }
+  // SDL's KMS/DRM driver rebuilds its surfaces on the first present after a full-screen window
+  // is made and shows the new, undrawn one; this present is the one it loses, not the picture's.
+  sdl->FillRect(screen, nullptr, 0);
+  const SDL_Rect whole{0, 0, screen->w, screen->h};
+  sdl->UpdateWindowSurfaceRects(window, &whole, 1);
+  // Characters come as text, through the host's keyboard layout, dead keys and compose: a key
+  // that types a character leaves it to the text event (see Key).
+  sdl->StartTextInput();
+  DrawPointer();
+  MapPalette();
+  surface->MarkAllDirty();
+  redraw = true;
+  open_backend = this;
+  return 0;
+}
+
+void SDL_BACKEND::SetHints() {
+  // The hints come once the video system runs: a try that SdlStartVideo gave up on ends SDL2,
   // which forgets every hint.
   // The backend turns the mouse into touches itself (touch mode), and finger events must not
   // move the mouse as well.
@@ -303,17 +157,19 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
   // The window surface stays the display server's shared image instead of a texture of a GL
   // renderer; the environment variable of the same name still overrides this.
   sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  surface = target;
-  rotation = HostRotation();
-  PanelSize(rotation, surface->Width(), surface->Height(), panel_width, panel_height);
-  const int w = panel_width, h = panel_height;
+}
 
+int16_t SDL_BACKEND::FittingScale(int16_t factor) const {
+  const int w = panel_width, h = panel_height;
   SDL_Rect bounds{};
   int fit = 1;
   if (sdl->GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w >= w && bounds.h >= h)
     fit = std::min(bounds.w / w, bounds.h / h);
-  scale = static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
+  return static_cast<int16_t>(std::clamp<int>(factor > 0 ? factor : fit, 1, KIT_MAX_SCALE));
+}
 
+SDL_Surface* SDL_BACKEND::MakeWindow(bool fullscreen) {
+  const int w = panel_width, h = panel_height;
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   window = sdl->CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED,
                              SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
@@ -327,42 +183,32 @@ int16_t SDL_BACKEND::Open(KIT_SURFACE* target, int16_t factor, bool fullscreen) 
     pointer = sdl->CreateRGBSurfaceWithFormat(0, POINTER_WIDTH, POINTER_HEIGHT, 32,
                                               SDL_PIXELFORMAT_ARGB8888);
   }
-  if (!picture || !pointer) {
-    // The window's size is the usual reason: SDL2 and the display server refuse very large ones.
-    error = "cannot open a " + std::to_string(w * scale) + "x" + std::to_string(h * scale) +
-            " window (the " + std::to_string(surface->Width()) + "x" +
-            std::to_string(surface->Height()) + " screen at scale " + std::to_string(scale) +
-            "): " + sdl->GetError();
-    Close();
-    return KIT_ERROR_OPEN;
-  }
-  // SDL's KMS/DRM driver rebuilds its surfaces on the first present after a full-screen window
-  // is made and shows the new, undrawn one; this present is the one it loses, not the picture's.
-  sdl->FillRect(screen, nullptr, 0);
-  const SDL_Rect whole{0, 0, screen->w, screen->h};
-  sdl->UpdateWindowSurfaceRects(window, &whole, 1);
-  uint32_t art[POINTER_WIDTH * POINTER_HEIGHT];
+  if (picture && pointer) return screen;
+  // The window's size is the usual reason: SDL2 and the display server refuse very large ones.
+  error = "cannot open a " + std::to_string(w * scale) + "x" + std::to_string(h * scale) +
+          " window (the " + std::to_string(surface->Width()) + "x" +
+          std::to_string(surface->Height()) + " screen at scale " + std::to_string(scale) +
+          "): " + sdl->GetError();
+  return nullptr;
+}
+
+void SDL_BACKEND::DrawPointer() {
   for (int y = 0; y < POINTER_HEIGHT; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pointer->pixels) +
+                                                ptrdiff_t(y) * pointer->pitch);
     for (int x = 0; x < POINTER_WIDTH; ++x) {
       const char c = POINTER_ART[y][x];
-      art[y * POINTER_WIDTH + x] = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0;
+      row[x] = c == 'X' ? 0xFF000000u : c == '.' ? 0xFFFFFFFFu : 0;
     }
   }
-  // Characters come as text, through the host's keyboard layout, dead keys and compose: a key
-  // that types a character leaves it to the text event (see Key).
-  sdl->StartTextInput();
-  for (int y = 0; y < POINTER_HEIGHT; ++y)
-    std::memcpy(static_cast<uint8_t*>(pointer->pixels) + y * pointer->pitch,
-                art + y * POINTER_WIDTH, POINTER_WIDTH * sizeof(uint32_t));
   sdl->SetSurfaceBlendMode(pointer, SDL_BLENDMODE_BLEND);
+}
+
+void SDL_BACKEND::MapPalette() {
   // The palette in the picture's format: the conversion writes the window's own pixels.
   BuildPaletteTable(palette);
   for (uint32_t& c : palette)
     c = sdl->MapRGB(picture->format, Uint8(c >> 16), Uint8(c >> 8), Uint8(c));
-  surface->MarkAllDirty();
-  redraw = true;
-  open_backend = this;
-  return 0;
 }
 
 void SDL_BACKEND::Close() {
@@ -374,7 +220,7 @@ void SDL_BACKEND::Close() {
   if (window || surface) {
     window = nullptr;
     surface = nullptr;
-    StopVideo(*sdl);
+    SdlStopVideo(*sdl);
   }
   if (open_backend == this) open_backend = nullptr;
 }
@@ -622,77 +468,24 @@ void SDL_BACKEND::Text(const char* text) {
 }
 
 void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
-  int16_t x = 0, y = 0;
   switch (event.type) {
     case SDL_QUIT:
       HostHooks().quit();
       break;
     case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          redraw = true;  // the window needs the picture again
-          break;
-        default:
-          break;
-      }
+      WindowChanged(event);
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      ToSurface(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
-      kit_mouse.x = x;
-      kit_mouse.y = y;
-      if (mouse_touching) TouchAt(x, y);
+      MouseMoved(event);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;
-      ToSurface(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
-      kit_mouse.x = x;
-      kit_mouse.y = y;
-      const uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
-                           : event.button.button == SDL_BUTTON_RIGHT  ? 2
-                           : event.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                                      : 0;
-      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      kit_mouse.buttons = down ? kit_mouse.buttons | bit : kit_mouse.buttons & ~bit;
-      if (bit) KitMouseButtonsChanged();
-      if (bit == 1 && down && request.mouse_is_touch && !finger_down) {
-        mouse_touching = true;
-        TouchAt(x, y);
-      } else if (bit == 1 && !down && mouse_touching) {
-        mouse_touching = false;
-        LiftAt(x, y);
-      }
+    case SDL_MOUSEBUTTONUP:
+      MouseButton(event);
       break;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      // One finger at a time, as the touch controller reports one point; its position in the
-      // window is taken relative to the picture.
-      if (event.type == SDL_FINGERDOWN) {
-        if (finger_down || mouse_touching) break;
-        finger_down = true;
-        finger_id = event.tfinger.fingerId;
-      } else if (!finger_down || event.tfinger.fingerId != finger_id) {
-        break;
-      }
-      // The finger's position on the panel passes the calibration and the rotation.
-      {
-        double px = 0, py = 0;
-        ToPicture(event.tfinger.x, event.tfinger.y, px, py);
-        if (event.type == SDL_FINGERUP) {
-          finger_down = false;
-          HostPanelPoint(px, py, surface->Width(), surface->Height(), x, y);
-          LiftAt(x, y);
-        } else {
-          HostPanelTouch(px, py, surface->Width(), surface->Height(), x, y);
-        }
-      }
+      Finger(event);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -703,6 +496,76 @@ void SDL_BACKEND::HandleEvent(const SDL_Event& event) {
       break;
     default:
       break;
+  }
+}
+
+void SDL_BACKEND::WindowChanged(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      redraw = true;  // the window needs the picture again
+      break;
+    default:
+      break;
+  }
+}
+
+void SDL_BACKEND::MoveMouse(int wx, int wy, int16_t& x, int16_t& y) {
+  ToSurface(static_cast<float>(wx), static_cast<float>(wy), x, y);
+  kit_mouse.x = x;
+  kit_mouse.y = y;
+}
+
+void SDL_BACKEND::MouseMoved(const SDL_Event& event) {
+  if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+  int16_t x = 0, y = 0;
+  MoveMouse(event.motion.x, event.motion.y, x, y);
+  if (mouse_touching) TouchAt(x, y);
+}
+
+void SDL_BACKEND::MouseButton(const SDL_Event& event) {
+  if (event.button.which == SDL_TOUCH_MOUSEID) return;
+  int16_t x = 0, y = 0;
+  MoveMouse(event.button.x, event.button.y, x, y);
+  const uint16_t bit = event.button.button == SDL_BUTTON_LEFT     ? 1
+                       : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                       : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                  : 0;
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  kit_mouse.buttons = down ? kit_mouse.buttons | bit : kit_mouse.buttons & ~bit;
+  if (bit) KitMouseButtonsChanged();
+  if (bit == 1 && down && request.mouse_is_touch && !finger_down) {
+    mouse_touching = true;
+    TouchAt(x, y);
+  } else if (bit == 1 && !down && mouse_touching) {
+    mouse_touching = false;
+    LiftAt(x, y);
+  }
+}
+
+// One finger at a time, as the touch controller reports one point; its position in the window
+// is taken relative to the picture.
+void SDL_BACKEND::Finger(const SDL_Event& event) {
+  if (event.type == SDL_FINGERDOWN) {
+    if (finger_down || mouse_touching) return;
+    finger_down = true;
+    finger_id = event.tfinger.fingerId;
+  } else if (!finger_down || event.tfinger.fingerId != finger_id) {
+    return;
+  }
+  // The finger's position on the panel passes the calibration and the rotation.
+  double px = 0, py = 0;
+  ToPicture(event.tfinger.x, event.tfinger.y, px, py);
+  int16_t x = 0, y = 0;
+  if (event.type == SDL_FINGERUP) {
+    finger_down = false;
+    HostPanelPoint(px, py, surface->Width(), surface->Height(), x, y);
+    LiftAt(x, y);
+  } else {
+    HostPanelTouch(px, py, surface->Width(), surface->Height(), x, y);
   }
 }
 

@@ -22,6 +22,8 @@
 
 #include "qor/kit/surface.h"
 #include "qor/platform/backend_request.h"
+// Whether a window can be shown at all is asked before one is opened.
+#include "qor/platform/sdl_video.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -38,18 +40,8 @@ void BuildPaletteTable(uint32_t table[16]);
 // top-left pixel and holds `dest_pitch` pixels a row.
 void ConvertSurfaceBox(const KIT_SURFACE& surface, const KIT_BOX& box, const uint32_t table[16],
                        uint32_t* dest, int dest_pitch);
-// The PC scan code (set 1) of an SDL scan code, with `extended` set for the keys that send an E0
-// prefix; 0 for keys the PC keyboard does not have.
-uint8_t PcScanCode(int sdl_scancode, bool& extended);
 // Whether the pointer is drawn for a mouse state: shown, and not inside an active protection.
 bool PointerVisible(const KIT_MOUSE_STATE& mouse);
-// Whether a window on the video driver SDL2 started with would be seen: any driver but
-// "offscreen" and "dummy", and those two only when `requested` (SDL_VIDEODRIVER, a
-// comma-separated list, any case; null when unset) names them.
-bool SdlVideoDriverAccepted(const char* driver, const char* requested);
-// True when a display server is named in the environment, SDL2 loads, and its video system
-// starts on a driver SdlVideoDriverAccepted. Without a display server named, SDL2 is not loaded.
-bool SdlDisplayAvailable();
 
 class SDL_BACKEND : public KIT_HOST {
  public:
@@ -86,7 +78,21 @@ class SDL_BACKEND : public KIT_HOST {
   bool ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height);
 
  private:
+  void SetHints();
+  // The largest whole factor that fits the display when `factor` is 0, else `factor`; clamped.
+  int16_t FittingScale(int16_t factor) const;
+  // Opens the window with the picture and the pointer images; its surface, or null with
+  // `error` set.
+  SDL_Surface* MakeWindow(bool fullscreen);
+  void DrawPointer();
+  void MapPalette();
   void HandleEvent(const SDL_Event& event);
+  void WindowChanged(const SDL_Event& event);
+  // Moves the kit's mouse to a window position; (x, y) receive it in surface pixels.
+  void MoveMouse(int wx, int wy, int16_t& x, int16_t& y);
+  void MouseMoved(const SDL_Event& event);
+  void MouseButton(const SDL_Event& event);
+  void Finger(const SDL_Event& event);
   void Upload(const KIT_BOX& box);
   // Copies the picture's panel box `box` into the window surface, scaled, and notes the window
   // rectangle to show; the whole picture (and the border around it) when `all`.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/failing_allocations.h"
+
 using namespace qor;
 
 namespace fs = std::filesystem;
@@ -410,5 +412,48 @@ TEST_F(DirectoryTest, ConfinedDriveKeepsInsideItsFolder) {
     EXPECT_EQ(SetConfinedDrive('F', b.dir.c_str()), 0) << b.dir;
     EXPECT_EQ(errno, b.error) << b.dir;
     EXPECT_EQ(DriveMapping(6), nullptr) << b.dir;
+  }
+}
+
+namespace {
+
+// The descriptors this process has open (the count's own included, the same every time).
+int OpenDescriptors() {
+  int count = 0;
+  for (auto it = fs::directory_iterator("/proc/self/fd"); it != fs::directory_iterator(); ++it)
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST_F(DirectoryTest, RunningOutOfMemoryLeavesNoDirectoryOpen) {
+  // Long names, so that keeping each one allocates while the directory is open; a confined drive
+  // with a link, so that judging where the link leads allocates too.
+  for (int i = 0; i < 6; ++i) File("LIST/an_entry_with_a_long_name_" + std::to_string(i) + ".txt");
+  fs::create_symlink(root + "/LIST", root + "/LIST/a_link_back_into_the_folder");
+  ASSERT_EQ(SetConfinedDrive('D', (root + "/LIST").c_str()), 1);
+  for (const char* path : {"C:\\LIST\\*.*", "D:\\*.*"}) {
+    DOS_SEARCH search;
+    DOS_ENTRY entry;
+    const int before = OpenDescriptors();
+    int failures = 0;
+    for (long n = 0;; ++n) {
+      FailAllocationAfter(n);
+      const int16_t got = search.FindFirst(path, DOS_ATTR_DIRECTORY, &entry);
+      const bool failed = AllocationFailed();
+      FailAllocationAfter(-1);
+      if (!failed) {
+        EXPECT_EQ(got, 1) << path;
+        EXPECT_EQ(search.Count(), 7u) << path;
+        break;
+      }
+      ++failures;
+      EXPECT_EQ(got, 0) << path << " failing allocation " << n;
+      EXPECT_EQ(search.Count(), 0u) << path << " failing allocation " << n;
+      ASSERT_EQ(OpenDescriptors(), before) << path << " failing allocation " << n;
+    }
+    // Every name kept was an allocation that failed with the directory open.
+    EXPECT_GT(failures, 7) << path;
   }
 }

@@ -84,36 +84,6 @@ TEST(SdlLoad, AMissingLibraryOrFunctionIsNamedAndLeavesTheTableAlone) {
   EXPECT_EQ(api.PushEvent, nullptr);
 }
 
-TEST(SdlLoad, InvisibleVideoDriversOnlyWhenAskedFor) {
-  struct Case {
-    const char* driver;
-    const char* requested;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {"x11", nullptr, true},
-      {"wayland", "x11", true},
-      {"KMSDRM", nullptr, true},
-      {"offscreen", nullptr, false},
-      {"dummy", nullptr, false},
-      {"offscreen", "", false},
-      {"offscreen", "dummy", false},
-      {"dummy", "x11,offscreen", false},
-      {"offscreen", "offscreen", true},
-      {"dummy", "x11,dummy", true},
-      {"offscreen", "OffScreen", true},
-      {"offscreen", "offscreen2", false},
-      {"offscreen", "offscreen,", true},
-      {"dummy", ",dumm", false},
-      {nullptr, nullptr, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(SdlVideoDriverAccepted(c.driver, c.requested), c.accepted)
-        << (c.driver ? c.driver : "(none)") << " with SDL_VIDEODRIVER "
-        << (c.requested ? c.requested : "(unset)");
-  }
-}
-
 TEST(SdlConvert, ConvertsOnlyTheBoxThroughThePalette) {
   KIT_SURFACE surface(10, 6);
   for (int16_t y = 0; y < 6; ++y)
@@ -164,32 +134,6 @@ TEST(SdlConvert, WideBoxesMatchTheTablePixelForPixel) {
           wrong += dest[row * width + col] != table[surface.PixelAt(left + col, 1 + row) & 15];
       EXPECT_EQ(wrong, 0) << "left " << left << " width " << width;
     }
-  }
-}
-
-TEST(SdlKeys, PcScanCodes) {
-  struct Case {
-    int sdl;
-    uint8_t scan;
-    bool extended;
-  };
-  const Case cases[] = {
-      {SDL_SCANCODE_A, 0x1E, false},         {SDL_SCANCODE_Z, 0x2C, false},
-      {SDL_SCANCODE_1, 0x02, false},         {SDL_SCANCODE_0, 0x0B, false},
-      {SDL_SCANCODE_RETURN, 0x1C, false},    {SDL_SCANCODE_ESCAPE, 0x01, false},
-      {SDL_SCANCODE_BACKSPACE, 0x0E, false}, {SDL_SCANCODE_SLASH, 0x35, false},
-      {SDL_SCANCODE_F1, 0x3B, false},        {SDL_SCANCODE_F10, 0x44, false},
-      {SDL_SCANCODE_F12, 0x58, false},       {SDL_SCANCODE_KP_8, 0x48, false},
-      {SDL_SCANCODE_KP_0, 0x52, false},      {SDL_SCANCODE_UP, 0x48, true},
-      {SDL_SCANCODE_DELETE, 0x53, true},     {SDL_SCANCODE_KP_ENTER, 0x1C, true},
-      {SDL_SCANCODE_KP_DIVIDE, 0x35, true},  {SDL_SCANCODE_RCTRL, 0x1D, true},
-      {SDL_SCANCODE_LSHIFT, 0x2A, false},    {SDL_SCANCODE_PAUSE, 0, false},
-      {SDL_SCANCODE_AUDIOPLAY, 0, false},
-  };
-  for (const auto& c : cases) {
-    bool extended = !c.extended;
-    EXPECT_EQ(PcScanCode(c.sdl, extended), c.scan) << "SDL scan code " << c.sdl;
-    EXPECT_EQ(extended, c.extended) << "SDL scan code " << c.sdl;
   }
 }
 
