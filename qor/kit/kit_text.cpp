@@ -80,10 +80,8 @@ void DrawGlyphs(const KIT_GLOBALS& k, const char* text, size_t n, int x, int y) 
     i += Utf8Decode(text + i, n - i, code);
     KIT_GLYPH g = FindGlyph(k, code, prop);
     int advance = g.advance;
-    if (op == KIT_OP_REPLACE) {
-      for (int r = row0; r < row1; ++r)
-        Span(back, r, std::max(x, clip.left), std::min(x + advance, clip.right));
-    }
+    if (op == KIT_OP_REPLACE)
+      FillArea(back, {std::max(x, clip.left), row0, std::min(x + advance, clip.right), row1});
     int gx = x + g.x_offset;
     lo = std::min(lo, gx);
     hi = std::max({hi, x + advance, gx + g.width});
