@@ -1,5 +1,6 @@
 #pragma once
-// A surface of its own for each kit test, the drawing state reset, and small pixel helpers.
+// A surface of its own for each kit test, the kit reset as a fresh process has it, and small
+// pixel helpers.
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,10 @@ class KitTest : public ::testing::Test {
     surface = new KIT_SURFACE(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
     kit_surface = surface;
     kit_host = nullptr;
-    KitResetState();
+    KitReset();
   }
   void TearDown() override {
-    KitResetState();
+    KitReset();
     kit_surface = saved_surface;
     kit_host = saved_host;
     delete surface;

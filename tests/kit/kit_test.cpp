@@ -716,3 +716,59 @@ TEST_F(KitTest, BevelsColourTopLeftThenBottomRight) {
   EXPECT_EQ(KitState().pen.x, 28);
   EXPECT_EQ(KitState().pen.y, 38);
 }
+
+// Everything the kit keeps goes back to what a fresh process has: the drawing state, the
+// patterns, the fonts and their fallbacks, and the time waited.
+TEST_F(KitTest, ResetForgetsEverythingTheKitKept) {
+  const std::vector<uint8_t> rows(KitPatternRows(8), KitPatternRows(8) + 8);
+  const int16_t builtin_height = KitFontHeight();
+  std::vector<uint8_t> font = ReadFile(BuildPath("SYSTEM64.FNT"));
+  ASSERT_FALSE(font.empty());
+  const uint8_t* images[] = {font.data()};
+  const uint32_t sizes[] = {uint32_t(font.size())};
+  // Whether the euro, which the built-in font lacks, is drawn from a font of its own.
+  auto euro_found = [&] {
+    auto draw = [&](const char* text) {
+      Clear(0);
+      KitMoveTo(10, 10);
+      KitDrawString(text);
+      return Snapshot();
+    };
+    return draw("\u20AC") != draw("?");
+  };
+  ASSERT_FALSE(euro_found());
+  FakeHost host;
+  kit_host = &host;
+  KitWait(7);
+  kit_host = nullptr;
+  KitResetState();
+  EXPECT_EQ(KitWaitedMs(), 7) << "the drawing state's reset keeps the time waited";
+  // Change every piece.
+  ASSERT_EQ(KitSetFont(font.data(), uint32_t(font.size())), 1);
+  ASSERT_EQ(KitSetFallbackFonts(images, sizes, 1), 1);
+  KitPenColor(3), KitBackColor(4), KitPenPattern(9), KitBackPattern(10), KitRasterOp(KIT_OP_XOR);
+  KitPenDash(3), KitPenSize(4, 5), KitClipRect(Box(1, 2, 3, 4)), KitMoveTo(7, 8);
+  KitTextFace(KIT_FACE_PROPORTIONAL), KitTextAlign(KIT_ALIGN_RIGHT, KIT_ALIGN_BOTTOM);
+  const uint8_t mine[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  KitDefinePattern(8, mine);
+  KitReset();
+  const KIT_STATE& s = KitState();
+  const KIT_STATE fresh;
+  const int16_t got[] = {s.pen_color,  s.back_color,  s.pen_pattern, s.back_pattern, s.raster_op,
+                         s.dash,       s.pen_width,   s.pen_height,  s.clip.left,    s.clip.top,
+                         s.clip.right, s.clip.bottom, s.pen.x,       s.pen.y,        s.face,
+                         s.align_x,    s.align_y};
+  const int16_t want[] = {fresh.pen_color, fresh.back_color, fresh.pen_pattern, fresh.back_pattern,
+                          fresh.raster_op, fresh.dash,       fresh.pen_width,   fresh.pen_height,
+                          fresh.clip.left, fresh.clip.top,   fresh.clip.right,  fresh.clip.bottom,
+                          fresh.pen.x,     fresh.pen.y,      fresh.face,        fresh.align_x,
+                          fresh.align_y};
+  for (size_t i = 0; i < std::size(got); ++i) EXPECT_EQ(got[i], want[i]) << "field " << i;
+  EXPECT_EQ(std::vector<uint8_t>(KitPatternRows(8), KitPatternRows(8) + 8), rows);
+  EXPECT_EQ(KitFontHeight(), builtin_height);
+  EXPECT_FALSE(euro_found()) << "neither the font nor the fallback is left";
+  EXPECT_EQ(KitWaitedMs(), 0);
+  // The same image is taken again after a reset, not mistaken for the one already open.
+  EXPECT_EQ(KitSetFont(font.data(), uint32_t(font.size())), 1);
+  EXPECT_NE(KitFontHeight(), builtin_height);
+}
