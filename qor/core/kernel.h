@@ -155,6 +155,9 @@ class KERNEL : public EVENT_OBJECT {
   bool PollsThisPass(EVENT_DEVICE& device);
   int32_t TicksUntilIdle(const EVENT_DEVICE& device, int32_t at) const;
   int16_t DispatchNext();
+  int32_t IdleTicks() const;
+  // Takes in an input event: true when it is dropped as part of the touch that woke the screen.
+  bool TakeInput(const EVENT& event);
   void Deliver(EVENT& event, int16_t first_only);
   int16_t RoutePointer(EVENT& event);
   // The drag outline (kernel_drag.cpp).
@@ -165,9 +168,6 @@ class KERNEL : public EVENT_OBJECT {
   void HideOutline();
   void LiftOutline();
   void RestoreOutline();
-  int32_t IdleTicks() const;
-  // Takes in an input event: true when it is dropped as part of the touch that woke the screen.
-  bool TakeInput(const EVENT& event);
 
   // Window-stack helpers.
   WINDOW* TopWindow();
@@ -187,7 +187,7 @@ class KERNEL : public EVENT_OBJECT {
   bool ending = false;
   enum WAKE_TOUCH : int16_t { WAKE_NONE, WAKE_ARMED, WAKE_DROPPING };
   WAKE_TOUCH wake_touch = WAKE_NONE;
-  WINDOW* saver_window = nullptr;
+  WINDOW* saver_window = nullptr;  // the shown screen saver's window (not owned)
 };
 
 // The two library-wide references every part of the library reaches.
