@@ -22,7 +22,6 @@
 #include "qor/platform/png.h"
 #include "qor/platform/quote.h"
 #include "qor/platform/touch.h"
-#include "qor/saver/screen_saver.h"
 #include "qor/window/dump.h"
 
 namespace qor {
@@ -600,34 +599,18 @@ void SCRIPT_RUNNER::AdvanceClock(bool may_skip) {
 
 // Ticks that can pass at once with the same outcome as passing them one by one: none of the
 // loop's timed work (caret, blinkers, devices waiting for idleness, timers) falls due before,
-// and midnight is never stepped over. Each device says when it is next due.
+// and midnight is never stepped over. The kernel says when its timed work is next due.
 int32_t SCRIPT_RUNNER::QuietTicks() const {
-  KERNEL& k = *the_kernel;
   const int32_t now = HostTicks();
-  int32_t quiet = std::max<int32_t>(TICKS_PER_DAY - 1 - now, 1);
-  if (k.caret_on) quiet = std::min(quiet, k.last_caret_toggle + k.caret_blink_ticks + 1 - now);
-  if (k.blinkers.Count()) quiet = std::min(quiet, k.last_blink + k.blink_ticks + 1 - now);
-  K_DLLIST<EVENT_DEVICE*>& devices = k.devices;
-  for (int16_t i = 0; i < devices.Count() && quiet > 1; ++i) {
-    EVENT_DEVICE* d = devices.At(i);
-    if (!(d->flags & DF_ENABLED)) continue;
-    if (d->idle_interval) {
-      const int32_t idle = Elapsed(now, k.last_activity);
-      if (idle <= d->idle_interval) {
-        quiet = std::min(quiet, d->idle_interval + 1 - idle);
-        continue;
-      }
-    }
-    quiet = std::min(quiet, d->TicksUntilDue(now));
-  }
-  return std::max(quiet, 1);
+  const int32_t quiet = std::max<int32_t>(TICKS_PER_DAY - 1 - now, 1);
+  return std::max(std::min(quiet, the_kernel->TicksUntilDue(now)), 1);
 }
 
 // A difference is reported with the line, the first differing pixels and the window stack;
 // the run goes on, and ends with status 3. Nothing is compared while the screen saver shows:
 // its stars are an animation no repaint makes again.
 void SCRIPT_RUNNER::Check(int32_t line) {
-  if (!the_kernel || SCREEN_SAVER::Showing()) return;
+  if (!the_kernel || the_kernel->SaverWindow()) return;
   ++checks;
   const REPAINT_REPORT report = CheckRepaint();
   if (!report.differing) return;

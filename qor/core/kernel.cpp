@@ -1,7 +1,6 @@
 #include "qor/core/kernel.h"
 
 #include <algorithm>
-#include <new>
 
 #include "qor/display/display_device.h"
 #include "qor/platform/host.h"
@@ -22,12 +21,6 @@ static SCHEME default_scheme = {0, 15, 8, 7, 0, 0, 1};
 
 int32_t Elapsed(int32_t now, int32_t then) {
   return now >= then ? now - then : now - then + TICKS_PER_DAY;
-}
-
-// The caret and blink timers fire once more than `period` ticks have passed, or when the count
-// went back past midnight.
-static bool TimerFires(int32_t now, int32_t last, int16_t period) {
-  return now - last > period || now < last;
 }
 
 KERNEL::KERNEL(uint16_t event_queue_size, uint16_t deferred_queue_size) {
@@ -54,10 +47,7 @@ KERNEL::~KERNEL() {
     CloseWindow(top);
     if (windows.Count() >= before) break;
   }
-  delete[] caret_save;
-  caret_save = nullptr;
-  caret_save_size = 0;
-  caret_on = caret_drawn = 0;
+  ReleaseCaret();
   blinkers.Clear();
   while (devices.Last()) {
     const int16_t before = devices.Count();
@@ -162,10 +152,7 @@ int16_t KERNEL::Run(WINDOW* modal) {
 }
 
 int32_t KERNEL::IdleTicks() const {
-  int32_t ticks = 1;
-  if (caret_on) ticks = std::min(ticks, last_caret_toggle + caret_blink_ticks + 1 - now);
-  if (blinkers.Count()) ticks = std::min(ticks, last_blink + blink_ticks + 1 - now);
-  return ticks;
+  return std::min<int32_t>(1, TicksUntilBlink(now));
 }
 
 // Delivers an event to the devices whose id is its target: all of them, or only the first.
@@ -194,19 +181,23 @@ int16_t KERNEL::Poll(int16_t dispatch) {
   // exclusive-or outline drawn over would be half erased by them and half left behind.
   LiftOutline();
   now = HostTicks();
+  int16_t activity = PollDevices();
+  busy = activity;
+  if (activity) last_activity = now;
+  if (dispatch && DispatchNext()) activity = 1;
+  BlinkCaret();
+  BlinkObjects();
+  RestoreOutline();
+  return activity;
+}
+
+// Polls each device whose turn it is this pass; 1 when one of them reported activity. A device
+// may add or remove devices, itself among them, while it polls.
+int16_t KERNEL::PollDevices() {
   int16_t activity = 0;
   for (int16_t i = 0; i < devices.Count();) {
     EVENT_DEVICE* device = devices.At(i);
-    if (!(device->flags & DF_ENABLED) || (!(device->flags & DF_ALWAYS) && busy)) {
-      ++i;
-      continue;
-    }
-    if (device->poll_count < device->poll_divider) {
-      ++device->poll_count;
-      ++i;
-      continue;
-    }
-    if (device->idle_interval && Elapsed(now, last_activity) <= device->idle_interval) {
+    if (!PollsThisPass(*device)) {
       ++i;
       continue;
     }
@@ -226,48 +217,51 @@ int16_t KERNEL::Poll(int16_t dispatch) {
     }
     ++i;
   }
-  busy = activity;
-  if (activity) last_activity = now;
-
-  EVENT event;
-  if (dispatch && event_queue.Get(event)) {
-    activity = 1;
-    if (TakeInput(event)) {
-      // Part of the touch that woke the screen: taken in, and no further.
-    } else if (event.target_id == ID_KERNEL)
-      HandleEvent(event);
-    else
-      Deliver(event, 0);
-  }
-
-  if (caret_on && TimerFires(now, last_caret_toggle, caret_blink_ticks)) {
-    if (!caret_drawn)
-      DrawCaret();
-    else
-      EraseCaret();
-    last_caret_toggle = now;
-  }
-
-  if (blinkers.Count() && TimerFires(now, last_blink, blink_ticks)) {
-    blink_phase = blink_phase == 1 ? 0 : 1;
-    for (int16_t i = 0; i < blinkers.Count(); ++i) {
-      WINDOW_OBJECT* object = blinkers.At(i);
-      EVENT blink;
-      blink.code = EV_BLINK;
-      blink.value = blink_phase;
-      object->HandleEvent(blink);
-      // A blinker may leave the list from its own handler.
-      if (!(i < blinkers.Count() && blinkers.At(i) == object)) {
-        if (blinkers.Find(object))
-          i = blinkers.Index();
-        else
-          --i;
-      }
-    }
-    last_blink = now;
-  }
-  RestoreOutline();
   return activity;
+}
+
+// An enabled device polls unless the loop is busy (and it is not always polled), its divider
+// skips this pass (which counts as one skipped), or it waits for the loop to be idle.
+bool KERNEL::PollsThisPass(EVENT_DEVICE& device) {
+  if (!(device.flags & DF_ENABLED) || (!(device.flags & DF_ALWAYS) && busy)) return false;
+  if (device.poll_count < device.poll_divider) {
+    ++device.poll_count;
+    return false;
+  }
+  return TicksUntilIdle(device, now) == 0;
+}
+
+// Ticks from `at` until a device that waits for the loop to be idle may poll; 0 once it may.
+int32_t KERNEL::TicksUntilIdle(const EVENT_DEVICE& device, int32_t at) const {
+  if (!device.idle_interval) return 0;
+  const int32_t idle = Elapsed(at, last_activity);
+  return idle <= device.idle_interval ? device.idle_interval + 1 - idle : 0;
+}
+
+// Devices are asked until one is due within a tick: nothing can come sooner.
+int32_t KERNEL::TicksUntilDue(int32_t at) {
+  int32_t due = TicksUntilBlink(at);
+  for (int16_t i = 0; i < devices.Count() && due > 1; ++i) {
+    EVENT_DEVICE* device = devices.At(i);
+    if (!(device->flags & DF_ENABLED)) continue;
+    const int32_t idle = TicksUntilIdle(*device, at);
+    due = std::min(due, idle > 0 ? idle : device->TicksUntilDue(at));
+  }
+  return due;
+}
+
+// Takes the next queued event to the kernel or to the devices it is addressed to; 1 when there
+// was one.
+int16_t KERNEL::DispatchNext() {
+  EVENT event;
+  if (!event_queue.Get(event)) return 0;
+  if (TakeInput(event)) {
+    // Part of the touch that woke the screen: taken in, and no further.
+  } else if (event.target_id == ID_KERNEL)
+    HandleEvent(event);
+  else
+    Deliver(event, 0);
+  return 1;
 }
 
 bool KERNEL::TakeInput(const EVENT& event) {
@@ -383,77 +377,6 @@ int16_t KERNEL::RoutePointer(EVENT& event) {
   return 1;
 }
 
-void KERNEL::StartDrag(const EVENT& event) {
-  // Only an open window can be dragged; a drag already under way loses its outline first.
-  if (!event.window || IndexOf(event.window) < 0) return;
-  if (dragging) CancelDrag(drag_window);
-  dragging = 1;
-  drag_window = event.window;
-  drag_x = event.x;
-  drag_y = event.y;
-  drag_rect = event.window->rect;
-  ShowOutline();
-}
-
-void KERNEL::DragStep(EVENT& event) {
-  if (event.value == 1) {
-    HideOutline();
-    drag_rect.Move(int16_t(event.x - drag_x), int16_t(event.y - drag_y));
-    if (drag_rect.left < 0)
-      drag_rect.Move(int16_t(-drag_rect.left), 0);
-    else if (the_display && drag_rect.right > the_display->screen.right)
-      drag_rect.Move(int16_t(the_display->screen.right - drag_rect.right), 0);
-    if (drag_rect.top < 0)
-      drag_rect.Move(0, int16_t(-drag_rect.top));
-    else if (the_display && drag_rect.bottom > the_display->screen.bottom)
-      drag_rect.Move(0, int16_t(the_display->screen.bottom - drag_rect.bottom));
-    ShowOutline();
-    drag_x = event.x;
-    drag_y = event.y;
-    return;
-  }
-  if (event.value != 0) return;
-  HideOutline();
-  WINDOW* w = drag_window;
-  dragging = 0;
-  drag_window = nullptr;
-  if (drag_rect == w->rect) return;
-  drag_x = int16_t(drag_rect.left - w->rect.left);
-  drag_y = int16_t(drag_rect.top - w->rect.top);
-  MoveWindow(w, drag_x, drag_y);
-}
-
-// A window that leaves the stack while it is dragged takes the drag with it.
-void KERNEL::CancelDrag(WINDOW* window) {
-  if (!dragging || drag_window != window) return;
-  HideOutline();
-  dragging = 0;
-  drag_window = nullptr;
-}
-
-// The outline is drawn in exclusive-or: drawn twice over the same pixels it is gone.
-void KERNEL::ShowOutline() {
-  if (!dragging || drag_outline_drawn || outline_lifts || !the_display) return;
-  the_display->DrawFocusFrame(drag_rect, 1);
-  drag_outline_drawn = 1;
-}
-
-void KERNEL::HideOutline() {
-  if (!drag_outline_drawn) return;
-  drag_outline_drawn = 0;
-  if (the_display) the_display->DrawFocusFrame(drag_rect, 1);
-}
-
-void KERNEL::LiftOutline() {
-  ++outline_lifts;
-  HideOutline();
-}
-
-void KERNEL::RestoreOutline() {
-  if (outline_lifts > 0) --outline_lifts;
-  ShowOutline();
-}
-
 void KERNEL::SetDisplay(DISPLAY_DEVICE* display) {
   if (!display || display == the_display) return;
   delete the_display;
@@ -474,20 +397,6 @@ void KERNEL::RemoveDevice(EVENT_DEVICE* device) {
   if (device->flags & OF_AUTO_DELETE) delete device;
 }
 
-void KERNEL::AddBlinker(WINDOW_OBJECT* object) {
-  if (!object || blinkers.Find(object)) return;
-  if (blinkers.Append(object)) object->flags |= WF_BLINKING;
-}
-
-void KERNEL::RemoveBlinker(WINDOW_OBJECT* object) {
-  if (!object || !blinkers.Find(object)) return;
-  EVENT blink;
-  blink.code = EV_BLINK;
-  blink.value = 0;
-  object->HandleEvent(blink);
-  if (blinkers.Find(object)) blinkers.Remove();
-}
-
 SCHEME* KERNEL::GetScheme(uint16_t scheme_id) {
   if (scheme_id && schemes) {
     for (SCHEME* s = schemes; s->id; ++s)
@@ -504,77 +413,6 @@ EVENT_OBJECT* KERNEL::FindObject(uint16_t object_id) {
     if (devices.At(i)->id == object_id) return devices.At(i);
   }
   return nullptr;
-}
-
-void KERNEL::PlaceCaret(int16_t x, int16_t y, int16_t column) {
-  HideCaret();
-  const int16_t cw = the_display ? the_display->char_width : int16_t(0);
-  const int16_t ch = the_display ? the_display->char_height : int16_t(0);
-  const int16_t top_offset = caret_style == 1 ? int16_t(ch - 4) : int16_t(-1);
-  const int16_t left = int16_t(x + column * cw);
-  caret_rect = {left, int16_t(y + top_offset), int16_t(left + cw), int16_t(y + ch)};
-  ShowCaret();
-}
-
-void KERNEL::ShowCaret() {
-  if (caret_on) return;
-  if (the_display) {
-    const int32_t size = the_display->ImageSize(caret_rect);
-    if (size > 0 && size > caret_save_size) {
-      delete[] caret_save;
-      caret_save = nullptr;
-      caret_save_size = 0;
-      // The buffer's size is kept in 16 bits: a larger image is not saved rather than overrun.
-      if (size <= UINT16_MAX) {
-        caret_save = new (std::nothrow) uint8_t[size_t(size)];
-        if (caret_save) caret_save_size = uint16_t(size);
-      }
-    }
-    if (caret_save) the_display->ReadImage(caret_rect, caret_save);
-  }
-  caret_on = 1;
-  caret_drawn = 0;
-}
-
-void KERNEL::DrawCaret() {
-  if (!caret_on) return;
-  if (the_display) {
-    the_display->SetPen(PATTERN_SOLID, 0, 0, nullptr);
-    the_display->FillRect(caret_rect, nullptr);
-  }
-  caret_drawn = 1;
-}
-
-// Without a saved image the caret still blinks; erasing it then restores nothing.
-void KERNEL::EraseCaret() {
-  if (!caret_on) return;
-  if (caret_save && the_display) the_display->WriteImage(caret_rect, caret_save, RASTER_REPLACE);
-  caret_drawn = 0;
-}
-
-void KERNEL::HideCaret() {
-  if (!caret_on) return;
-  EraseCaret();
-  caret_on = 0;
-  caret_drawn = 0;
-}
-
-void KERNEL::MoveCaretBy(int16_t dx, int16_t dy) {
-  EraseCaret();
-  caret_rect.Move(dx, dy);
-}
-
-int16_t KERNEL::SetCaretStyle(int16_t mode) {
-  if (!(mode == 0 || (mode == 1 && caret_style == 0) || (mode == 2 && caret_style == 1))) return 0;
-  // Switching the style of a hidden caret must not make it appear.
-  const int16_t was_on = caret_on;
-  HideCaret();
-  caret_style = caret_style ? 0 : 1;
-  const int16_t ch = the_display ? the_display->char_height : int16_t(0);
-  caret_rect.top =
-      caret_style == 1 ? int16_t(caret_rect.bottom - 4) : int16_t(caret_rect.bottom - (ch + 1));
-  if (was_on) ShowCaret();
-  return 1;
 }
 
 }  // namespace qor

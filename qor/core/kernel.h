@@ -55,8 +55,16 @@ class KERNEL : public EVENT_OBJECT {
   bool ReadyForInput() const;
   int16_t Run(WINDOW* modal = nullptr);
   int16_t Poll(int16_t dispatch);
+  // Ticks from `at` until the loop's timed work next falls due (0 or less: in the next pass):
+  // the caret, the blinkers, the devices waiting for the loop to be idle, and what each enabled
+  // device says of itself. A virtual clock may skip the ticks before it.
+  int32_t TicksUntilDue(int32_t at);
   // Ticks since the kernel last took in input: a key, or a pointer's press, move, hold or lift.
   int32_t InputIdleTicks() const { return Elapsed(now, last_input); }
+  // The screen saver's window while the saver shows it, or null; the saver sets it as it opens
+  // and closes the window. The program's own screen is the window under it.
+  WINDOW* SaverWindow() const { return saver_window; }
+  void SetSaverWindow(WINDOW* window) { saver_window = window; }
   // The screen saver was closed by what is waiting: when that is a touch (a press), the press,
   // its slides and holds and its lift are taken in and dropped, so the touch that woke the
   // screen acts on nothing under it. A key or a pointer that only moved goes on as usual.
@@ -132,13 +140,27 @@ class KERNEL : public EVENT_OBJECT {
   SCHEME* schemes = nullptr;
 
  private:
+  // The caret and the blinkers (kernel_caret.cpp).
   void ShowCaret();
   void DrawCaret();
   void EraseCaret();
+  void ReleaseCaret();
+  // Ticks from `at` until the caret or the blinkers next blink; TICKS_PER_DAY with neither.
+  int32_t TicksUntilBlink(int32_t at) const;
+  void BlinkCaret();
+  void BlinkObjects();
 
-  // Dispatch helpers.
+  // Polling and dispatch helpers.
+  int16_t PollDevices();
+  bool PollsThisPass(EVENT_DEVICE& device);
+  int32_t TicksUntilIdle(const EVENT_DEVICE& device, int32_t at) const;
+  int16_t DispatchNext();
+  int32_t IdleTicks() const;
+  // Takes in an input event: true when it is dropped as part of the touch that woke the screen.
+  bool TakeInput(const EVENT& event);
   void Deliver(EVENT& event, int16_t first_only);
   int16_t RoutePointer(EVENT& event);
+  // The drag outline (kernel_drag.cpp).
   void StartDrag(const EVENT& event);
   void DragStep(EVENT& event);
   void CancelDrag(WINDOW* window);
@@ -146,9 +168,6 @@ class KERNEL : public EVENT_OBJECT {
   void HideOutline();
   void LiftOutline();
   void RestoreOutline();
-  int32_t IdleTicks() const;
-  // Takes in an input event: true when it is dropped as part of the touch that woke the screen.
-  bool TakeInput(const EVENT& event);
 
   // Window-stack helpers.
   WINDOW* TopWindow();
@@ -168,6 +187,7 @@ class KERNEL : public EVENT_OBJECT {
   bool ending = false;
   enum WAKE_TOUCH : int16_t { WAKE_NONE, WAKE_ARMED, WAKE_DROPPING };
   WAKE_TOUCH wake_touch = WAKE_NONE;
+  WINDOW* saver_window = nullptr;  // the shown screen saver's window (not owned)
 };
 
 // The two library-wide references every part of the library reaches.

@@ -10,14 +10,27 @@
 
 namespace qor {
 
+// Draws with the display clipped to `area` alone.
+template <typename DRAW>
+static void DrawClipped(const gRECT& area, DRAW draw) {
+  the_display->PushClip(area);
+  draw();
+  the_display->PopClip();
+}
+
 // Asks `object` to repaint `area`, clipped to it.
 static void RedrawClipped(EVENT_OBJECT* object, const gRECT& area) {
-  the_display->PushClip(area);
-  EVENT redraw;
-  redraw.code = EV_REDRAW;
-  redraw.rect = area;
-  object->HandleEvent(redraw);
-  the_display->PopClip();
+  DrawClipped(area, [&] {
+    EVENT redraw;
+    redraw.code = EV_REDRAW;
+    redraw.rect = area;
+    object->HandleEvent(redraw);
+  });
+}
+
+// Asks `object` to repaint each part of a list, each under its own clip.
+static void RedrawEach(EVENT_OBJECT* object, K_DLLIST<gRECT>& parts) {
+  for (int16_t i = 0; i < parts.Count(); ++i) RedrawClipped(object, parts.At(i));
 }
 
 // Replaces the list element at `i` by the pieces of `r` outside `cut`; returns how many pieces
@@ -190,9 +203,7 @@ void KERNEL::RaiseWindow(int16_t index) {
   WINDOW* w = windows.At(index);
   windows.MoveToBack();
   CoverByTop(index);
-  if (the_display) {
-    for (int16_t i = 0; i < covered.Count(); ++i) RedrawClipped(w, covered.At(i));
-  }
+  if (the_display) RedrawEach(w, covered);
   SendCode(w, EV_ACTIVATE);
 }
 
@@ -247,14 +258,12 @@ void KERNEL::MoveWindow(WINDOW* w, int16_t dx, int16_t dy) {
           const gRECT piece =
               gRECT::Intersect(gRECT::Intersect(w->regions.At(i), screen), shown.At(j));
           if (!HasArea(piece)) continue;
-          the_display->PushClip(piece);
-          the_display->WriteImage(to, pixels.data(), RASTER_REPLACE);
-          the_display->PopClip();
+          DrawClipped(piece, [&] { the_display->WriteImage(to, pixels.data(), RASTER_REPLACE); });
           CarveAll(rest, piece);
         }
       }
     }
-    for (int16_t i = 0; i < rest.Count(); ++i) RedrawClipped(w, rest.At(i));
+    RedrawEach(w, rest);
   }
   RedrawArea(&old, w, 1, DEPTH_ALL);
 }

@@ -22,11 +22,7 @@ IDLE_NOTICE::IDLE_NOTICE(int16_t seconds, uint16_t code)
 
 WINDOW* IDLE_NOTICE::Receiver() {
   KERNEL& kernel = *the_kernel;
-  WINDOW* saver_window = nullptr;
-  for (int16_t i = 0; i < kernel.devices.Count(); ++i) {
-    auto* saver = dynamic_cast<SCREEN_SAVER*>(kernel.devices.At(i));
-    if (saver && saver->active) saver_window = saver->saver;
-  }
+  WINDOW* saver_window = kernel.SaverWindow();
   for (int16_t i = int16_t(kernel.windows.Count() - 1); i >= 0; --i) {
     WINDOW* window = kernel.windows.At(i);
     if (window != saver_window) return window;

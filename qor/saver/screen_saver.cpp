@@ -22,6 +22,7 @@ SCREEN_SAVER::SCREEN_SAVER(int16_t seconds, WINDOW* saver)
 SCREEN_SAVER::~SCREEN_SAVER() {
   // A device removed while its window is up must not leave a deleted window in the stack.
   if (active && the_kernel) the_kernel->CloseWindow(saver);
+  if (the_kernel && the_kernel->SaverWindow() == saver) the_kernel->SetSaverWindow(nullptr);
   delete saver;
 }
 
@@ -29,11 +30,13 @@ void SCREEN_SAVER::Open() {
   if (!saver) return;
   the_kernel->OpenWindow(saver);
   active = 1;
+  the_kernel->SetSaverWindow(saver);
 }
 
 void SCREEN_SAVER::Close() {
   the_kernel->CloseWindow(saver);
   active = 0;
+  if (the_kernel->SaverWindow() == saver) the_kernel->SetSaverWindow(nullptr);
 }
 
 int16_t SCREEN_SAVER::Poll() {
@@ -66,16 +69,6 @@ int16_t SCREEN_SAVER::Poll() {
 // a pass, and a pass a tick is what the animation is timed by.
 int32_t SCREEN_SAVER::TicksUntilDue(int32_t now) {
   return active ? 1 : timeout + 1 - Elapsed(now, idle_since);
-}
-
-SCREEN_SAVER* SCREEN_SAVER::Showing() {
-  if (!the_kernel) return nullptr;
-  K_DLLIST<EVENT_DEVICE*>& devices = the_kernel->devices;
-  for (int16_t i = 0; i < devices.Count(); ++i) {
-    auto* saver = dynamic_cast<SCREEN_SAVER*>(devices.At(i));
-    if (saver && saver->active) return saver;
-  }
-  return nullptr;
 }
 
 int16_t SCREEN_SAVER::HandleEvent(EVENT& event) {

@@ -29,13 +29,11 @@ class SCREEN_SAVER : public EVENT_DEVICE {
   // Always 1: the saver's own work never counts as activity.
   int16_t Poll() override;
   int32_t TicksUntilDue(int32_t now) override;
-  // The saver whose window is open, if any: what it shows is an animation no repaint draws.
-  static SCREEN_SAVER* Showing();
 
   int32_t idle_since;  // the kernel's `now` when activity was last seen
   int32_t timeout;     // ticks of idleness before the saver starts
   WINDOW* saver;
-  int16_t active = 0;  // 1 while the saver window is open
+  int16_t active = 0;  // 1 while the saver window is open (the kernel's SaverWindow)
   // 1: the waking touch goes on to whatever lies under it; 0: it only wakes the screen.
   int16_t wake_touch_acts = 1;
 

@@ -422,6 +422,63 @@ TEST_F(KernelTest, ABlinkerMayLeaveTheListFromItsOwnHandler) {
   kernel->blinkers.Clear();
 }
 
+// A device that says when it is next due.
+class DUE_DEVICE : public PROBE_DEVICE {
+ public:
+  DUE_DEVICE(uint16_t style, int32_t idle, int32_t own) : PROBE_DEVICE("due", 1, style), due(own) {
+    idle_interval = idle;
+  }
+  int32_t TicksUntilDue(int32_t /*now*/) override { return due; }
+  int32_t due;
+};
+
+// The next timed work: the caret's toggle (after 5 ticks), the blinkers' (after 10), a device
+// waiting for the loop to be idle, or what an enabled device says of itself; the soonest wins.
+// The caret case is checked against the pass itself: it toggles at that tick and not before.
+TEST_F(KernelTest, TicksUntilDueIsTheSoonestTimedWork) {
+  constexpr uint16_t ON = DF_ENABLED | OF_AUTO_DELETE, OFF = OF_AUTO_DELETE;
+  struct Case {
+    const char* what;
+    bool caret, blinker;
+    uint16_t device;  // 0: none
+    int32_t idle, own, want;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"nothing",                 false, false, 0,   0,  0, TICKS_PER_DAY},
+      {"caret",                   true,  false, 0,   0,  0, 6},
+      {"blinker",                 false, true,  0,   0,  0, 11},
+      {"caret and blinker",       true,  true,  0,   0,  0, 6},
+      {"device due",              false, true,  ON,  0,  3, 3},
+      {"disabled device",         false, false, OFF, 0,  3, TICKS_PER_DAY},
+      {"caret before idle wait",  true,  false, ON,  20, 1, 6},
+      {"idle wait before own",    false, true,  ON,  8,  1, 9},
+  };
+  // clang-format on
+  PROBE blinker("b", {0, 0, 1, 1});
+  for (const Case& c : cases) {
+    delete kernel;
+    kernel = new KERNEL(16, 32);
+    if (c.caret) kernel->PlaceCaret(10, 10, 0);
+    if (c.blinker) kernel->AddBlinker(&blinker);
+    if (c.device) kernel->AddDevice(new DUE_DEVICE(c.device, c.idle, c.own));
+    EXPECT_EQ(kernel->TicksUntilDue(HostTicks()), c.want) << c.what;
+  }
+  delete kernel;
+  kernel = new KERNEL(16, 32);
+  kernel->PlaceCaret(10, 10, 0);
+  HostAdvanceTicks(3);
+  kernel->Poll(1);
+  ASSERT_EQ(kernel->TicksUntilDue(HostTicks()), 3);
+  HostAdvanceTicks(2);
+  kernel->Poll(1);
+  EXPECT_EQ(kernel->caret_drawn, 0);
+  HostAdvanceTicks(1);
+  kernel->Poll(1);
+  EXPECT_EQ(kernel->caret_drawn, 1);
+  EXPECT_EQ(kernel->TicksUntilDue(HostTicks()), 6);
+}
+
 TEST_F(KernelTest, RunWaitsOnlyWhenAPassFoundNothingAndKeepsTheOrder) {
   auto* d = new PROBE_DEVICE("d", 1);
   d->on_poll = [&] {

@@ -17,6 +17,7 @@
 #include "qor/display/kit_display.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
+#include "qor/saver/idle_notice.h"
 #include "qor/saver/starfield.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
@@ -76,6 +77,17 @@ class STEP_COUNTER : public WINDOW {
   }
   bool* deleted;
   int steps = 0;
+};
+
+// A window that keeps the values of the program's own events that reach it (idle notices).
+class HOME_PAD : public WINDOW {
+ public:
+  explicit HOME_PAD(const gRECT& r) : WINDOW(r) {}
+  int16_t HandleEvent(EVENT& event) override {
+    if (IsAppEventCode(event.code)) notices.push_back(event.value);
+    return WINDOW::HandleEvent(event);
+  }
+  std::vector<int16_t> notices;
 };
 
 class ScreenSaverTest : public SurfaceFixture {
@@ -317,6 +329,34 @@ TEST_F(ScreenSaverTest, OwnsItsWindowThroughManyShowings) {
   start.code = EV_SAVER_START;
   bare->HandleEvent(start);
   EXPECT_EQ(bare->active, 0);
+  Stop();
+  Start(12, 0, 0);
+}
+
+// The kernel knows the saver's window while it shows, and forgets it when the saver closes or
+// leaves with its window up. An idle notice handed while it shows goes to the window under it.
+TEST_F(ScreenSaverTest, TheKernelKnowsTheShownSaverAndTheIdleNoticeGoesUnderIt) {
+  Stop();
+  Start(12, 0, 0, 1, true);  // shows after 20 idle ticks
+  auto* home = new HOME_PAD({0, 0, 50, 50});
+  kernel->OpenWindow(home);
+  kernel->AddDevice(new IDLE_NOTICE(2, FIRST_APP_EVENT_CODE));  // after 39 ticks without input
+  Idle(20);
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(kernel->SaverWindow(), saver->saver);
+  EXPECT_TRUE(home->notices.empty());
+  Idle(19);
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(home->notices, std::vector<int16_t>{2});
+
+  PostInput(EV_KEY);
+  Settle();
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(kernel->SaverWindow(), nullptr);
+  Idle(20);
+  ASSERT_EQ(kernel->SaverWindow(), saver->saver);
+  kernel->RemoveDevice(saver);
+  EXPECT_EQ(kernel->SaverWindow(), nullptr);
   Stop();
   Start(12, 0, 0);
 }
