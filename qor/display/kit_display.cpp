@@ -57,6 +57,22 @@ std::vector<KIT_POINT> KitPoints(const gPOINT* points, int16_t count) {
   return out;
 }
 
+// Draws once for each of the window's visible regions that meets `box`, clipped to that region,
+// and leaves the kit's clip at `screen`. A window with no visible region draws nothing and
+// leaves the clip alone.
+template <class DRAW>
+void InEachRegion(WINDOW* window, const gRECT& box, const KIT_BOX& screen, DRAW draw) {
+  K_DLLIST<gRECT>& regions = window->regions;
+  if (regions.Count() == 0) return;
+  for (int16_t n = regions.First(); n; n = regions.Next()) {
+    const gRECT region = regions.Current();
+    if (!region.Overlaps(box)) continue;
+    KitClipRect(Box(region));
+    draw();
+  }
+  KitClipRect(screen);
+}
+
 uint16_t FileWord(const uint8_t* image, size_t at) {
   return uint16_t(image[at] | (image[at + 1] << 8));
 }
@@ -320,16 +336,10 @@ void KIT_DISPLAY::DrawLineIn(WINDOW* window, int16_t x1, int16_t y1, int16_t x2,
   const gRECT box = gRECT::FromCorners(x1, y1, x2, y2);
   Protect(box);
   KitPenColor(c);
-  K_DLLIST<gRECT>& regions = window->regions;
-  if (regions.Count() == 0) return;
-  for (int16_t n = regions.First(); n; n = regions.Next()) {
-    const gRECT region = regions.Current();
-    if (!region.Overlaps(box)) continue;
-    KitClipRect(Box(region));
+  InEachRegion(window, box, kit_screen, [&] {
     KitMoveTo(x1, y1);
     KitLineTo(x2, y2);
-  }
-  KitClipRect(kit_screen);
+  });
 }
 
 void KIT_DISPLAY::FrameRect(const gRECT& r, int16_t c, int16_t rounded) {
@@ -385,15 +395,7 @@ void KIT_DISPLAY::FillRectIn(WINDOW* window, const gRECT& r, const SCHEME* schem
   }
   Protect(r);
   Scheme(scheme);
-  K_DLLIST<gRECT>& regions = window->regions;
-  if (regions.Count() == 0) return;
-  for (int16_t n = regions.First(); n; n = regions.Next()) {
-    const gRECT region = regions.Current();
-    if (!region.Overlaps(r)) continue;
-    KitClipRect(Box(region));
-    KitPaintRect(Box(r));
-  }
-  KitClipRect(kit_screen);
+  InEachRegion(window, r, kit_screen, [&] { KitPaintRect(Box(r)); });
 }
 
 void KIT_DISPLAY::FillEllipse(const gPOINT& centre, int16_t rx, int16_t ry, const SCHEME* scheme) {
@@ -544,16 +546,9 @@ void KIT_DISPLAY::DrawTextIn(WINDOW* window, int16_t x, int16_t y, const char* t
   SetFont(font);
   const gRECT box = Rect(x, y, x + TextWidth(text, length) + 1, y + char_height + 1);
   Protect(box);
-  K_DLLIST<gRECT>& regions = window->regions;
-  if (regions.Count() == 0) return;
+  if (window->regions.Count() == 0) return;
   KitRasterOp(KIT_OP_TRANSPARENT);
-  for (int16_t n = regions.First(); n; n = regions.Next()) {
-    const gRECT region = regions.Current();
-    if (!region.Overlaps(box)) continue;
-    KitClipRect(Box(region));
-    TextAt(x, y, text, length);
-  }
-  KitClipRect(kit_screen);
+  InEachRegion(window, box, kit_screen, [&] { TextAt(x, y, text, length); });
   KitRasterOp(KIT_OP_REPLACE);
 }
 
