@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/bench_screen.h"
-#include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/kit.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"

@@ -13,8 +13,8 @@
 
 #include "bench/bench_screen.h"
 #include "qor/controls/file_picker.h"
-#include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/directory.h"
 #include "qor/window/window.h"

@@ -19,8 +19,8 @@
 #include "pos/ticket_item.h"
 #include "pos/ticket_list.h"
 #include "pos/ticket_manager.h"
-#include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "tests/support/surface_files.h"
 

@@ -8,8 +8,8 @@
 #include "demo/sample_windows.h"
 #include "qor/controls/decorations.h"
 #include "qor/controls/label.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

@@ -10,7 +10,7 @@
 #include "qor/controls/label.h"
 #include "qor/controls/scroll_bar.h"
 #include "qor/controls/shaped_buttons.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

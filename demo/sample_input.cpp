@@ -5,7 +5,7 @@
 #include "demo/sample_parts.h"
 #include "qor/controls/field.h"
 #include "qor/controls/label.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

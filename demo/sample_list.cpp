@@ -8,7 +8,7 @@
 #include "qor/controls/flag_item.h"
 #include "qor/controls/scroll_bar.h"
 #include "qor/controls/vlist.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

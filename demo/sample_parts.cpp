@@ -3,8 +3,8 @@
 #include "demo/help_texts.h"
 #include "demo/option_button.h"
 #include "qor/controls/decorations.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/window.h"
 
 using namespace qor;

@@ -4,7 +4,7 @@
 #include "demo/option_button.h"
 #include "demo/sample_parts.h"
 #include "qor/controls/label.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

@@ -7,8 +7,8 @@
 #include "demo/startup.h"
 #include "qor/controls/color_option.h"
 #include "qor/controls/label.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

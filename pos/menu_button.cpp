@@ -2,8 +2,8 @@
 
 #include "pos/menu_items.h"
 #include "pos/pos_events.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

@@ -5,7 +5,7 @@
 #include "pos/menu_items.h"
 #include "pos/pos_events.h"
 #include "pos/pos_menu.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

@@ -9,7 +9,7 @@
 #include "pos/pos_events.h"
 #include "qor/controls/clock.h"
 #include "qor/controls/combo_button.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

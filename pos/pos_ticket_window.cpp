@@ -9,8 +9,8 @@
 #include "qor/controls/combo_button.h"
 #include "qor/controls/label.h"
 #include "qor/controls/scroll_bar.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "pos/menu_items.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/utf8.h"
 
 using namespace qor;

@@ -7,8 +7,8 @@
 #include "pos/pos_events.h"
 #include "pos/ticket_item.h"
 #include "pos/ticket_list.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 

@@ -10,12 +10,12 @@
 
 #include "qor/app/recorder.h"
 #include "qor/controls/screen_keyboard.h"
-#include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
 #include "qor/input/elodev.h"
 #include "qor/input/keyboard.h"
 #include "qor/input/mouse_device.h"
 #include "qor/input/timer.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/backend.h"
 #include "qor/platform/calibration.h"
@@ -320,8 +320,7 @@ void APPLICATION::StartScript() {
   // Scripted and headless runs take their input from the script (a headless run without one is
   // an empty script: it settles and ends). A live run still writes -shot and -dump at its end.
   if (scripted || !switches.shot.empty() || !switches.dump.empty()) {
-    runner =
-        std::make_unique<SCRIPT_RUNNER>(std::move(commands), switches.shot, switches.dump);
+    runner = std::make_unique<SCRIPT_RUNNER>(std::move(commands), switches.shot, switches.dump);
     runner->CheckEveryStep(switches.check);
     if (scripted) runner->Install();
   }

@@ -158,8 +158,7 @@ bool ReadDate(const std::string& value, OPTIONS& o) {
 bool ReadRotation(const std::string& value, OPTIONS& o) {
   size_t pos = 0;
   int16_t degrees = -1;
-  if (!ReadNumber(value, pos, 3, 0, 270, degrees) || pos != value.size() ||
-      !ValidRotation(degrees))
+  if (!ReadNumber(value, pos, 3, 0, 270, degrees) || pos != value.size() || !ValidRotation(degrees))
     return false;
   o.rotation = degrees;
   o.rotation_set = true;
@@ -184,8 +183,7 @@ constexpr VALUE_SWITCH VALUE_SWITCHES[] = {
     {"scale", ReadScale, "the scale must be a whole number from 1 to 16"},
     {"size", ReadSize, "the size must read WIDTHxHEIGHT, each from 64 to 4096"},
     {"time", ReadTime, "the time must read HH:MM:SS, for example 09:30:00"},
-    {"date", ReadDate,
-     "the date must be a real date reading YYYY-MM-DD, for example 2026-03-14"},
+    {"date", ReadDate, "the date must be a real date reading YYYY-MM-DD, for example 2026-03-14"},
     {"rotate", ReadRotation, "the rotation must be 0, 90, 180 or 270 (degrees clockwise)"},
     {"drive", ReadDrive, "needs a drive letter and a directory: -drive=D:DIR"},
 };

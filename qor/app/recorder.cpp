@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "qor/app/script.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/kit.h"
 #include "qor/kit/utf8.h"
 #include "qor/platform/quote.h"
 
 namespace qor {
-
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include "qor/platform/png.h"
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/isolate.h"
 #include "qor/window/window.h"

@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "qor/app/repaint_check.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/kit/utf8.h"
 #include "qor/platform/host.h"
@@ -25,7 +25,6 @@
 #include "qor/window/dump.h"
 
 namespace qor {
-
 
 namespace {
 
@@ -353,8 +352,7 @@ bool ReadDumpLine(const std::string& line, DUMP_LINE& out) {
   if (indent == std::string::npos || space == std::string::npos) return false;
   out.depth = int(indent / 2);
   int l = 0, t = 0, r = 0, b = 0, used = 0;
-  if (std::sscanf(line.c_str() + space, " %d,%d,%d,%d%n", &l, &t, &r, &b, &used) != 4)
-    return false;
+  if (std::sscanf(line.c_str() + space, " %d,%d,%d,%d%n", &l, &t, &r, &b, &used) != 4) return false;
   out.rect = {int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
   size_t at = space + size_t(used);
   out.has_text = at + 1 < line.size() && line[at] == ' ' && line[at + 1] == '"';

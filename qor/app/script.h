@@ -39,7 +39,17 @@
 namespace qor {
 
 enum class SCRIPT_OP : int16_t {
-  TOUCH, TOUCH_TEXT, RAW, LIFT, KEY, TYPE, WAIT, SHOT, DUMP, CHECK, QUIT
+  TOUCH,
+  TOUCH_TEXT,
+  RAW,
+  LIFT,
+  KEY,
+  TYPE,
+  WAIT,
+  SHOT,
+  DUMP,
+  CHECK,
+  QUIT
 };
 
 struct SCRIPT_COMMAND {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
-#include "qor/window/window.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
+#include "qor/window/window.h"
 
 namespace qor {
 

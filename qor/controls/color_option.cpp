@@ -1,7 +1,7 @@
 #include "qor/controls/color_option.h"
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 
 namespace qor {
 

@@ -4,7 +4,7 @@
 
 #include "qor/controls/owned_text.h"
 #include "qor/core/clamp.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/utf8.h"
 
 namespace qor {

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "qor/controls/owned_text.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/group.h"
 #include "qor/window/window.h"
 
@@ -159,8 +159,8 @@ void DressWindow(WINDOW& window, const char* title, int16_t font, uint16_t schem
                  uint16_t title_flags) {
   if (the_kernel) window.scheme = the_kernel->GetScheme(scheme_id);
   window.SetFrame(new (std::nothrow) THREE_D_BORDER(SCHEME_FRAME));
-  if (auto* bar = new (std::nothrow) TITLE_BAR(SCHEME_TITLE, title, font,
-                                               uint16_t(STYLE_RAISED | title_flags)))
+  if (auto* bar = new (std::nothrow)
+          TITLE_BAR(SCHEME_TITLE, title, font, uint16_t(STYLE_RAISED | title_flags)))
     window.Add(bar);
 }
 

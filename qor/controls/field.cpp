@@ -5,8 +5,8 @@
 
 #include "qor/controls/field_format.h"
 #include "qor/controls/owned_text.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/utf8.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/window/group.h"
@@ -309,8 +309,8 @@ void FIELD::DrawCaption() {
   the_display->SetColor(0);
   if (text) {
     const size_t shown = ByteOf(text, first_shown);
-    the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y),
-                          text + shown, font, -1);
+    the_display->DrawText(int16_t(rect.left + margin_x), int16_t(rect.top + margin_y), text + shown,
+                          font, -1);
   }
   PlaceCaretAtColumn();
 }

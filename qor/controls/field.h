@@ -80,9 +80,9 @@ class FIELD : public LABEL {
   int16_t column = 0;       // caret position in characters, 0 .. text_length
   int16_t text_length = 0;  // characters (UTF-8 sequences), not bytes
   int16_t buffer_size = 0;  // bytes of a text field's buffer with its terminator; 0: length + 1
-  int16_t has_caret = 0;   // 1 while the field owns the kernel's caret
-  int16_t point_pos = -1;  // index of the decimal point in the text, or -1
-  int16_t decimals = -1;   // fixed decimals from the mask, or -1 (floating)
+  int16_t has_caret = 0;    // 1 while the field owns the kernel's caret
+  int16_t point_pos = -1;   // index of the decimal point in the text, or -1
+  int16_t decimals = -1;    // fixed decimals from the mask, or -1 (floating)
   int16_t kind = FIELD_TEXT;
   void* value = nullptr;  // the caller's int16_t, int32_t or double
   const char* mask = nullptr;

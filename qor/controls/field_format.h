@@ -14,8 +14,7 @@ namespace qor {
 // `width` characters. A double keeps `decimals` fixed decimals (-1: floating); a floating one
 // shows as many decimals as `text` shows now, so that "1." keeps its point while the user goes
 // on typing.
-void FormatFieldValue(int16_t kind, const void* value, int16_t width, int16_t decimals,
-                      char* text);
+void FormatFieldValue(int16_t kind, const void* value, int16_t width, int16_t decimals, char* text);
 // Stores the number `text` holds (no leading spaces) in the variable of `kind`. 0 when it does
 // not fit the variable's type; nothing is stored then.
 int16_t ParseFieldValue(int16_t kind, const char* text, void* value);

@@ -5,8 +5,8 @@
 
 #include "qor/controls/combo_button.h"
 #include "qor/controls/scroll_bar.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/directory.h"
 
 namespace qor {

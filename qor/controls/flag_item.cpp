@@ -2,8 +2,8 @@
 
 #include "qor/controls/owned_text.h"
 #include "qor/controls/selector.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/group.h"
 
 namespace qor {

@@ -1,8 +1,8 @@
 #include "qor/controls/label.h"
 
 #include "qor/controls/owned_text.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/group.h"
 #include "qor/window/window.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/utf8.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/window/group.h"
@@ -234,15 +234,16 @@ void SCREEN_KEYBOARD::Rebuild() {
 void SCREEN_KEYBOARD::AddRow(const std::vector<std::string>& keys, int16_t top, int16_t w,
                              int16_t h, const std::vector<int16_t>& widths) {
   int16_t total = 0;
-  for (size_t i = 0; i < keys.size(); ++i) total = int16_t(total + (i < widths.size() ? widths[i] : 1) * w);
+  for (size_t i = 0; i < keys.size(); ++i)
+    total = int16_t(total + (i < widths.size() ? widths[i] : 1) * w);
   int16_t x = int16_t((window->rect.Width() - total) / 2);
   for (size_t i = 0; i < keys.size(); ++i) {
     const int16_t kw = int16_t((i < widths.size() ? widths[i] : 1) * w);
     // A caption too wide for its key in the keyboard's font takes the smaller one.
     the_display->SetFont(font);
     const int16_t f = the_display->TextWidth(keys[i].c_str()) > kw - 8 ? small_font : font;
-    window->Add(new SCREEN_KEY(this, gRECT{x, top, int16_t(x + kw), int16_t(top + h)}, keys[i],
-                               f, scheme_id));
+    window->Add(new SCREEN_KEY(this, gRECT{x, top, int16_t(x + kw), int16_t(top + h)}, keys[i], f,
+                               scheme_id));
     x = int16_t(x + kw);
   }
 }
@@ -264,7 +265,8 @@ void SCREEN_KEYBOARD::Build() {
     case SK_PAGE::ACCENTS: {
       const char* const* letters = upper ? l.upper : l.lower;
       if (page == SK_PAGE::ACCENTS) {
-        std::vector<std::string> accents = Split(AccentsOf(accents_of) ? AccentsOf(accents_of) : "");
+        std::vector<std::string> accents =
+            Split(AccentsOf(accents_of) ? AccentsOf(accents_of) : "");
         accents.push_back(K_LETTERS);
         rows.push_back(accents);
       }
@@ -320,8 +322,7 @@ void SCREEN_KEYBOARD::MoveTargetWindow() {
 }
 
 void SCREEN_KEYBOARD::RestoreTargetWindow() {
-  if (moved && the_kernel && IsOpen(moved) && moved_by)
-    the_kernel->MoveWindow(moved, 0, moved_by);
+  if (moved && the_kernel && IsOpen(moved) && moved_by) the_kernel->MoveWindow(moved, 0, moved_by);
   moved = nullptr;
   moved_by = 0;
 }
@@ -383,8 +384,10 @@ void SCREEN_KEYBOARD::Tap(SCREEN_KEY* key) {
   if (!key || !key->text) return;
   const std::string caption = key->text;
   if (caption == K_SHIFT) {
-    if (caps) caps = false;
-    else shift = !shift;
+    if (caps)
+      caps = false;
+    else
+      shift = !shift;
     rebuild = true;
   } else if (caption == K_CAPS) {
     caps = !caps;

@@ -4,8 +4,8 @@
 
 #include "qor/controls/icon_art.h"
 #include "qor/core/clamp.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 
 namespace qor {
 

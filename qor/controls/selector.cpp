@@ -1,7 +1,7 @@
 #include "qor/controls/selector.h"
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/group.h"
 
 namespace qor {

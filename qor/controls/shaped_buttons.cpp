@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 namespace qor {
 

@@ -5,9 +5,9 @@
 
 #include "qor/controls/selector.h"
 #include "qor/core/clamp.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
 #include "qor/input/timer.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/dump.h"
 
 namespace qor {

@@ -85,8 +85,8 @@ class VLIST : public GROUP {
   int16_t press_on_child = 0;      // 1 while the held finger's press went to a child (the bar)
   int16_t selected = -1;           // index of the selection, -1 for none
   WINDOW_OBJECT* selected_item = nullptr;
-  int16_t swiping = 0;       // 1 once the held finger slid past SWIPE_THRESHOLD
-  int16_t glide_speed = 0;   // rows a tick, in 256ths, while a flick glides on; 0 at rest
+  int16_t swiping = 0;      // 1 once the held finger slid past SWIPE_THRESHOLD
+  int16_t glide_speed = 0;  // rows a tick, in 256ths, while a flick glides on; 0 at rest
   int16_t shown = 0;        // 1 once drawn; until then changes are not painted
   int16_t auto_select = 0;  // 1: added and inserted items become the selection, scrolled in
 
@@ -142,13 +142,13 @@ class VLIST : public GROUP {
 
  private:
   bool scroll_from_bar = false;  // an EV_SCROLL_V of the docked bar is being handled
-  EVENT press{};                  // the held finger's press on the rows, acted on at a tap's lift
-  int16_t anchor_y = 0;           // finger row at which the rows last moved with it
+  EVENT press{};                 // the held finger's press on the rows, acted on at a tap's lift
+  int16_t anchor_y = 0;          // finger row at which the rows last moved with it
   int16_t sample_y = 0, previous_y = 0;  // the finger's row at its last two ticks
   int32_t sample_ticks = 0, previous_ticks = 0;
-  int32_t press_interval = 0;     // ticks from the press before to this one
-  int32_t glide_sum = 0;          // 256ths of a row the glide has yet to move
-  int16_t glide_direction = 0;    // +1: `top` grows
+  int32_t press_interval = 0;   // ticks from the press before to this one
+  int32_t glide_sum = 0;        // 256ths of a row the glide has yet to move
+  int16_t glide_direction = 0;  // +1: `top` grows
   TIMER_BLOCK* glide_timer = nullptr;
 };
 

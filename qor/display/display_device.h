@@ -38,8 +38,7 @@ struct gPOINT {
 // The implementation's own codes, assigned by its constructor; callers pass the names. They are
 // kept together, so that one assignment sets them all.
 struct DISPLAY_CODES {
-  int16_t pattern_solid, line_solid, line_dotted, line_thin, line_thick, raster_replace,
-      raster_xor;
+  int16_t pattern_solid, line_solid, line_dotted, line_thin, line_thick, raster_replace, raster_xor;
 };
 extern DISPLAY_CODES display_codes;
 inline int16_t& PATTERN_SOLID = display_codes.pattern_solid;

@@ -22,9 +22,9 @@ constexpr int16_t CODE_LINE_THIN = 0;
 constexpr int16_t CODE_LINE_THICK = 3;
 constexpr int16_t CODE_RASTER_REPLACE = KIT_OP_REPLACE;
 constexpr int16_t CODE_RASTER_XOR = KIT_OP_XOR;
-constexpr DISPLAY_CODES KIT_DISPLAY_CODES = {CODE_PATTERN_SOLID, CODE_LINE_SOLID,    CODE_LINE_DOTTED,
-                                             CODE_LINE_THIN,     CODE_LINE_THICK,    CODE_RASTER_REPLACE,
-                                             CODE_RASTER_XOR};
+constexpr DISPLAY_CODES KIT_DISPLAY_CODES = {
+    CODE_PATTERN_SOLID, CODE_LINE_SOLID,     CODE_LINE_DOTTED, CODE_LINE_THIN,
+    CODE_LINE_THICK,    CODE_RASTER_REPLACE, CODE_RASTER_XOR};
 
 // One loaded font (copied by value into the display's list).
 struct FONT_STRUCT {

@@ -1,7 +1,7 @@
 #include "qor/input/elodev.h"
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/platform/touch.h"
 

@@ -1,6 +1,6 @@
 #include "qor/input/keyboard.h"
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/kit.h"
 #include "qor/platform/host.h"
 

@@ -39,9 +39,9 @@ template <class BACKEND>
 void HookUp(BACKEND* backend) {
   running.pump.Install(HostHooks().pump,
                        {[](void* b) { static_cast<BACKEND*>(b)->Pump(); }, backend});
-  running.idle.Install(HostHooks().idle,
-                       {[](void* b, int32_t ticks) { static_cast<BACKEND*>(b)->Idle(ticks); },
-                        backend});
+  running.idle.Install(
+      HostHooks().idle,
+      {[](void* b, int32_t ticks) { static_cast<BACKEND*>(b)->Idle(ticks); }, backend});
 }
 
 // A kiosk without a display server draws on the console through the console backend, which
@@ -121,13 +121,13 @@ std::unique_ptr<KIT_SURFACE> MakeSurface(const BACKEND_REQUEST& r) {
   // The size is the panel's; a panel turned by a quarter shows a screen of the other shape.
   const bool quarter = r.rotation == 90 || r.rotation == 270;
   try {
-    auto surface = std::make_unique<KIT_SURFACE>(quarter ? r.height : r.width,
-                                                 quarter ? r.width : r.height);
+    auto surface =
+        std::make_unique<KIT_SURFACE>(quarter ? r.height : r.width, quarter ? r.width : r.height);
     surface->MarkAllDirty();
     return surface;
   } catch (const std::bad_alloc&) {
-    running.error = "no memory for a " + std::to_string(r.width) + "x" +
-                    std::to_string(r.height) + " screen";
+    running.error =
+        "no memory for a " + std::to_string(r.width) + "x" + std::to_string(r.height) + " screen";
     return nullptr;
   }
 }

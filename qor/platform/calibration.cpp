@@ -26,7 +26,6 @@ constexpr size_t MAX_FILE_SIZE = 64 * 1024;
 // neighbours: a mistake, not a calibration.
 constexpr double MIN_DETERMINANT = 1e-6;
 
-
 // Solves the 3 x 3 system a * x = b by Gaussian elimination with partial pivoting; false when
 // it is singular.
 bool Solve3(double a[3][3], double b[3], double x[3]) {

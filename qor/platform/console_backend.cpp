@@ -41,29 +41,43 @@ constexpr uint32_t LINUX_LEFTCTRL = 29, LINUX_LEFTSHIFT = 42, LINUX_RIGHTSHIFT =
 
 // The shift state after a key: held modifiers while pressed, locks toggled on each press.
 uint16_t ShiftStateAfter(uint16_t state, uint32_t code, bool pressed) {
-  auto hold = [&](uint16_t bit) {
-    state = pressed ? state | bit : state & ~bit;
-  };
+  auto hold = [&](uint16_t bit) { state = pressed ? state | bit : state & ~bit; };
   auto toggle = [&](uint16_t bit) {
     if (pressed) state ^= bit;
   };
   switch (code) {
-    case LINUX_LEFTSHIFT: hold(SHIFT_LEFT); break;
-    case LINUX_RIGHTSHIFT: hold(SHIFT_RIGHT); break;
-    case LINUX_LEFTCTRL: case LINUX_RIGHTCTRL: hold(SHIFT_CTRL); break;
-    case LINUX_LEFTALT: case LINUX_RIGHTALT: hold(SHIFT_ALT); break;
-    case LINUX_CAPSLOCK: toggle(SHIFT_CAPS_LOCK); break;
-    case LINUX_NUMLOCK: toggle(SHIFT_NUM_LOCK); break;
-    case LINUX_SCROLLLOCK: toggle(SHIFT_SCROLL_LOCK); break;
-    default: break;
+    case LINUX_LEFTSHIFT:
+      hold(SHIFT_LEFT);
+      break;
+    case LINUX_RIGHTSHIFT:
+      hold(SHIFT_RIGHT);
+      break;
+    case LINUX_LEFTCTRL:
+    case LINUX_RIGHTCTRL:
+      hold(SHIFT_CTRL);
+      break;
+    case LINUX_LEFTALT:
+    case LINUX_RIGHTALT:
+      hold(SHIFT_ALT);
+      break;
+    case LINUX_CAPSLOCK:
+      toggle(SHIFT_CAPS_LOCK);
+      break;
+    case LINUX_NUMLOCK:
+      toggle(SHIFT_NUM_LOCK);
+      break;
+    case LINUX_SCROLLLOCK:
+      toggle(SHIFT_SCROLL_LOCK);
+      break;
+    default:
+      break;
   }
   return state;
 }
 
 }  // namespace
 
-CONSOLE_LAYOUT LayOutPanel(int screen_width, int screen_height, int panel_width,
-                           int panel_height) {
+CONSOLE_LAYOUT LayOutPanel(int screen_width, int screen_height, int panel_width, int panel_height) {
   CONSOLE_LAYOUT layout;
   if (panel_width <= 0 || panel_height <= 0) return layout;
   layout.scale = std::min(screen_width / panel_width, screen_height / panel_height);
@@ -86,9 +100,9 @@ uint8_t PcScanCodeOfLinuxKey(uint32_t code, bool& extended) {
     uint8_t scan;
   };
   static constexpr EXTENDED_KEY EXTENDED_KEYS[] = {
-      {96, 0x1C},  {97, 0x1D},  {98, 0x35},  {99, 0x37},  {100, 0x38}, {102, 0x47},
-      {103, 0x48}, {104, 0x49}, {105, 0x4B}, {106, 0x4D}, {107, 0x4F}, {108, 0x50},
-      {109, 0x51}, {110, 0x52}, {111, 0x53},
+      {96, 0x1C},  {97, 0x1D},  {98, 0x35},  {99, 0x37},  {100, 0x38},
+      {102, 0x47}, {103, 0x48}, {104, 0x49}, {105, 0x4B}, {106, 0x4D},
+      {107, 0x4F}, {108, 0x50}, {109, 0x51}, {110, 0x52}, {111, 0x53},
   };
   for (const EXTENDED_KEY& key : EXTENDED_KEYS) {
     if (key.code != code) continue;
@@ -216,8 +230,8 @@ void CONSOLE_BACKEND::Present() {
       continue;
     }
     for (int x = 0; x < w; ++x) std::fill_n(row + x * s, s, src[x]);
-    for (int r = 1; r < s; ++r) std::memcpy(row + static_cast<ptrdiff_t>(r) * pitch, row,
-                                            sizeof(uint32_t) * w * s);
+    for (int r = 1; r < s; ++r)
+      std::memcpy(row + static_cast<ptrdiff_t>(r) * pitch, row, sizeof(uint32_t) * w * s);
   }
   screen->Flush(layout.left + turned.left * s, layout.top + turned.top * s,
                 layout.left + turned.right * s, layout.top + turned.bottom * s);

@@ -28,8 +28,7 @@ struct CONSOLE_LAYOUT {
   int scale = 0;
   int left = 0, top = 0;
 };
-CONSOLE_LAYOUT LayOutPanel(int screen_width, int screen_height, int panel_width,
-                           int panel_height);
+CONSOLE_LAYOUT LayOutPanel(int screen_width, int screen_height, int panel_width, int panel_height);
 // The PC scan code (set 1) of a Linux key code, with `extended` set for the keys that send an E0
 // prefix; 0 for keys the PC keyboard does not have.
 uint8_t PcScanCodeOfLinuxKey(uint32_t code, bool& extended);

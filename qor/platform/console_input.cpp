@@ -29,39 +29,39 @@ constexpr int POINTER_HOLDER = -1;
 constexpr int TABLET_HOLDER = -2;
 
 // The libinput functions used, resolved the first time input opens.
-#define QOR_INPUT_FUNCTIONS(F)                       \
-  F(libinput_udev_create_context)                    \
-  F(libinput_udev_assign_seat)                       \
-  F(libinput_path_create_context)                    \
-  F(libinput_path_add_device)                        \
-  F(libinput_unref)                                  \
-  F(libinput_get_fd)                                 \
-  F(libinput_dispatch)                               \
-  F(libinput_get_event)                              \
-  F(libinput_event_destroy)                          \
-  F(libinput_event_get_type)                         \
-  F(libinput_event_get_device)                       \
-  F(libinput_event_get_touch_event)                  \
-  F(libinput_event_get_pointer_event)                \
-  F(libinput_event_get_keyboard_event)               \
-  F(libinput_event_get_tablet_tool_event)            \
-  F(libinput_event_touch_get_seat_slot)              \
-  F(libinput_event_touch_get_x_transformed)          \
-  F(libinput_event_touch_get_y_transformed)          \
+#define QOR_INPUT_FUNCTIONS(F)                         \
+  F(libinput_udev_create_context)                      \
+  F(libinput_udev_assign_seat)                         \
+  F(libinput_path_create_context)                      \
+  F(libinput_path_add_device)                          \
+  F(libinput_unref)                                    \
+  F(libinput_get_fd)                                   \
+  F(libinput_dispatch)                                 \
+  F(libinput_get_event)                                \
+  F(libinput_event_destroy)                            \
+  F(libinput_event_get_type)                           \
+  F(libinput_event_get_device)                         \
+  F(libinput_event_get_touch_event)                    \
+  F(libinput_event_get_pointer_event)                  \
+  F(libinput_event_get_keyboard_event)                 \
+  F(libinput_event_get_tablet_tool_event)              \
+  F(libinput_event_touch_get_seat_slot)                \
+  F(libinput_event_touch_get_x_transformed)            \
+  F(libinput_event_touch_get_y_transformed)            \
   F(libinput_event_pointer_get_absolute_x_transformed) \
   F(libinput_event_pointer_get_absolute_y_transformed) \
-  F(libinput_event_pointer_get_dx)                   \
-  F(libinput_event_pointer_get_dy)                   \
-  F(libinput_event_pointer_get_button)               \
-  F(libinput_event_pointer_get_button_state)         \
-  F(libinput_event_tablet_tool_get_x_transformed)    \
-  F(libinput_event_tablet_tool_get_y_transformed)    \
-  F(libinput_event_tablet_tool_get_tip_state)        \
-  F(libinput_event_keyboard_get_key)                 \
-  F(libinput_event_keyboard_get_key_state)           \
-  F(libinput_device_set_user_data)                   \
-  F(libinput_device_get_user_data)                   \
-  F(libinput_device_config_calibration_has_matrix)   \
+  F(libinput_event_pointer_get_dx)                     \
+  F(libinput_event_pointer_get_dy)                     \
+  F(libinput_event_pointer_get_button)                 \
+  F(libinput_event_pointer_get_button_state)           \
+  F(libinput_event_tablet_tool_get_x_transformed)      \
+  F(libinput_event_tablet_tool_get_y_transformed)      \
+  F(libinput_event_tablet_tool_get_tip_state)          \
+  F(libinput_event_keyboard_get_key)                   \
+  F(libinput_event_keyboard_get_key_state)             \
+  F(libinput_device_set_user_data)                     \
+  F(libinput_device_get_user_data)                     \
+  F(libinput_device_config_calibration_has_matrix)     \
   F(libinput_device_config_calibration_set_matrix)
 
 #define QOR_UDEV_FUNCTIONS(F) \
@@ -112,14 +112,15 @@ const LOADED_INPUT& Loaded() {
   static const LOADED_INPUT loaded = [] {
     LOADED_INPUT result;
     INPUT_API& api = result.api;
-    result.ok =
-        LoadLibrary(UDEV_LIBRARY, "libudev1",
+    result.ok = LoadLibrary(
+                    UDEV_LIBRARY, "libudev1",
                     [&](auto& resolve) {
 #define QOR_INPUT_RESOLVE(name) resolve(#name, api.name);
                       QOR_UDEV_FUNCTIONS(QOR_INPUT_RESOLVE)
                     },
                     result.error) &&
-        LoadLibrary(INPUT_LIBRARY, "libinput10",
+                LoadLibrary(
+                    INPUT_LIBRARY, "libinput10",
                     [&](auto& resolve) { QOR_INPUT_FUNCTIONS(QOR_INPUT_RESOLVE) }, result.error);
 #undef QOR_INPUT_RESOLVE
     return result;
@@ -278,8 +279,7 @@ void CONSOLE_INPUT::Handle(CONSOLE_INPUT_SINK& sink, libinput_event* event) {
       TouchMoved(sink, event, calibrate);
       break;
     case LIBINPUT_EVENT_TOUCH_UP:
-      Up(sink, in.libinput_event_touch_get_seat_slot(in.libinput_event_get_touch_event(event)) +
-                   1);
+      Up(sink, in.libinput_event_touch_get_seat_slot(in.libinput_event_get_touch_event(event)) + 1);
       break;
     case LIBINPUT_EVENT_TOUCH_CANCEL:
       if (holder > 0) Up(sink, holder);
@@ -320,11 +320,11 @@ void CONSOLE_INPUT::PointerMoved(CONSOLE_INPUT_SINK& sink, libinput_event* event
   const INPUT_API& in = Api();
   libinput_event_pointer* pointer = in.libinput_event_get_pointer_event(event);
   if (in.libinput_event_get_type(event) == LIBINPUT_EVENT_POINTER_MOTION_ABSOLUTE) {
-    Position(in.libinput_event_pointer_get_absolute_x_transformed(
-                 pointer, static_cast<uint32_t>(width)),
-             in.libinput_event_pointer_get_absolute_y_transformed(
-                 pointer, static_cast<uint32_t>(height)),
-             calibrate);
+    Position(
+        in.libinput_event_pointer_get_absolute_x_transformed(pointer, static_cast<uint32_t>(width)),
+        in.libinput_event_pointer_get_absolute_y_transformed(pointer,
+                                                             static_cast<uint32_t>(height)),
+        calibrate);
   } else {
     // A mouse moves the finger's place on; its left button puts the finger down.
     Position(x + in.libinput_event_pointer_get_dx(pointer),

@@ -57,8 +57,8 @@ const LOADED_DRM& Loaded() {
     void* library = dlopen(DRM_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
       const char* why = dlerror();
-      result.error = std::string("cannot load ") + DRM_LIBRARY + " (Debian package libdrm2): " +
-                     (why ? why : "not found");
+      result.error = std::string("cannot load ") + DRM_LIBRARY +
+                     " (Debian package libdrm2): " + (why ? why : "not found");
       return result;
     }
     const char* missing = nullptr;
@@ -103,7 +103,8 @@ void RestoreFound() {
     uint32_t connector = found.connector_id;
     restore_api->drmModeSetCrtc(found.fd, found.crtc.crtc_id, found.crtc.buffer_id, found.crtc.x,
                                 found.crtc.y, found.crtc.buffer_id ? &connector : nullptr,
-                                found.crtc.buffer_id ? 1 : 0, found.crtc.mode_valid ? &mode : nullptr);
+                                found.crtc.buffer_id ? 1 : 0,
+                                found.crtc.mode_valid ? &mode : nullptr);
   }
   if (found.tty >= 0) {
     ioctl(found.tty, KDSKBMODE, found.keyboard_mode);
@@ -126,17 +127,29 @@ void TakeTerminal() {
 
 const char* ConnectorTypeName(uint32_t type) {
   switch (type) {
-    case DRM_MODE_CONNECTOR_VGA: return "VGA";
-    case DRM_MODE_CONNECTOR_DVII: case DRM_MODE_CONNECTOR_DVID: case DRM_MODE_CONNECTOR_DVIA:
+    case DRM_MODE_CONNECTOR_VGA:
+      return "VGA";
+    case DRM_MODE_CONNECTOR_DVII:
+    case DRM_MODE_CONNECTOR_DVID:
+    case DRM_MODE_CONNECTOR_DVIA:
       return "DVI";
-    case DRM_MODE_CONNECTOR_LVDS: return "LVDS";
-    case DRM_MODE_CONNECTOR_DisplayPort: return "DP";
-    case DRM_MODE_CONNECTOR_HDMIA: case DRM_MODE_CONNECTOR_HDMIB: return "HDMI";
-    case DRM_MODE_CONNECTOR_eDP: return "eDP";
-    case DRM_MODE_CONNECTOR_VIRTUAL: return "Virtual";
-    case DRM_MODE_CONNECTOR_DSI: return "DSI";
-    case DRM_MODE_CONNECTOR_DPI: return "DPI";
-    default: return "connector";
+    case DRM_MODE_CONNECTOR_LVDS:
+      return "LVDS";
+    case DRM_MODE_CONNECTOR_DisplayPort:
+      return "DP";
+    case DRM_MODE_CONNECTOR_HDMIA:
+    case DRM_MODE_CONNECTOR_HDMIB:
+      return "HDMI";
+    case DRM_MODE_CONNECTOR_eDP:
+      return "eDP";
+    case DRM_MODE_CONNECTOR_VIRTUAL:
+      return "Virtual";
+    case DRM_MODE_CONNECTOR_DSI:
+      return "DSI";
+    case DRM_MODE_CONNECTOR_DPI:
+      return "DPI";
+    default:
+      return "connector";
   }
 }
 

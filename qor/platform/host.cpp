@@ -49,7 +49,6 @@ constexpr int64_t UNITS_PER_MS = CLOCK_UNITS_PER_MS;
 constexpr int64_t UNITS_PER_SECOND = CLOCK_UNITS_PER_SECOND;
 constexpr int64_t UNITS_PER_DAY = 86400 * UNITS_PER_SECOND;
 
-
 // Days since 1970-01-01 of a civil date, and back (the proleptic Gregorian calendar).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2;

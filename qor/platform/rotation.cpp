@@ -11,7 +11,6 @@ namespace qor {
 
 namespace {
 
-
 // The panel pixel of logical pixel (x, y).
 inline void ToPanel(int16_t rotation, int w, int h, int x, int y, int& px, int& py) {
   switch (rotation) {

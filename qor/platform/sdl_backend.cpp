@@ -171,8 +171,8 @@ int16_t SDL_BACKEND::FittingScale(int16_t factor) const {
 SDL_Surface* SDL_BACKEND::MakeWindow(bool fullscreen) {
   const int w = panel_width, h = panel_height;
   const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  window = sdl->CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, w * scale, h * scale, flags);
+  window = sdl->CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w * scale, h * scale, flags);
   SDL_Surface* screen = window ? sdl->GetWindowSurface(window) : nullptr;
   if (screen) {
     // The picture in the window's own 32-bit format copies into it row by row; another format
@@ -244,12 +244,12 @@ void ScaleCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& to,
                int scale) {
   const size_t bytes = size_t(from.w) * size_t(scale) * sizeof(uint32_t);
   for (int row = 0; row < from.h; ++row) {
-    const uint32_t* src = reinterpret_cast<const uint32_t*>(
-                              static_cast<const uint8_t*>(source.pixels) +
-                              ptrdiff_t(from.y + row) * source.pitch) +
-                          from.x;
-    uint8_t* first = static_cast<uint8_t*>(to.pixels) +
-                     ptrdiff_t(y + row * scale) * to.pitch + ptrdiff_t(x) * 4;
+    const uint32_t* src =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source.pixels) +
+                                          ptrdiff_t(from.y + row) * source.pitch) +
+        from.x;
+    uint8_t* first =
+        static_cast<uint8_t*>(to.pixels) + ptrdiff_t(y + row * scale) * to.pitch + ptrdiff_t(x) * 4;
     if (scale == 1) {
       std::memcpy(first, src, bytes);
       continue;
@@ -300,8 +300,7 @@ bool SDL_BACKEND::Render(const KIT_BOX* changed) {
   // The system cursor stands in for ours only while the mouse is a finger: then no pointer
   // device draws one.
   // A kiosk shows no pointer at all.
-  const int system_cursor =
-      request.mouse_is_touch && !request.kiosk ? SDL_ENABLE : SDL_DISABLE;
+  const int system_cursor = request.mouse_is_touch && !request.kiosk ? SDL_ENABLE : SDL_DISABLE;
   if (sdl->ShowCursor(SDL_QUERY) != system_cursor) sdl->ShowCursor(system_cursor);
   SDL_Surface* screen = sdl->GetWindowSurface(window);
   if (!screen) return false;

@@ -72,7 +72,6 @@ class SDL_BACKEND : public KIT_HOST {
   // Presents, then waits for a host event for at most `ticks` ticks and takes it in.
   void Idle(int32_t ticks);
 
-
   // Draws the picture as the window shows it (pointer included) and reads it back, one 32-bit
   // pixel (0xAARRGGBB) per window pixel of the picture area. False when it cannot be read.
   bool ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height);

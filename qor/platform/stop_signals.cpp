@@ -24,7 +24,6 @@ constexpr STOP_SIGNAL STOP_SIGNALS[] = {
 constexpr int STOP_SIGNAL_COUNT = sizeof STOP_SIGNALS / sizeof STOP_SIGNALS[0];
 static_assert(STOP_SIGNAL_COUNT == HOST_STOP_SIGNAL_COUNT);
 
-
 // Only flags are set here; the loop does the work on its next pass. signal(), raise() and the
 // unlink of an unfinished file are safe inside a handler.
 void OnStopSignal(int number) {

@@ -12,7 +12,6 @@ namespace qor {
 
 namespace {
 
-
 // Driver functions.
 constexpr uint16_t FN_END = 2;
 constexpr uint16_t FN_POLL = 8;
@@ -136,8 +135,8 @@ bool CallTouchVector(int16_t number, TOUCH_REGS& regs) {
   return true;
 }
 
-void HostPicturePoint(double picture_x, double picture_y, int16_t width, int16_t height,
-                      int16_t& x, int16_t& y) {
+void HostPicturePoint(double picture_x, double picture_y, int16_t width, int16_t height, int16_t& x,
+                      int16_t& y) {
   double logical_x, logical_y;
   PanelToLogical(HostRotation(), picture_x, picture_y, logical_x, logical_y);
   x = ToPixel(logical_x, width);
@@ -158,8 +157,7 @@ namespace {
 void TouchWithReading(double reading_x, double reading_y, int16_t x, int16_t y) {
   HOST_TOUCH& touch = Host().touch;
   HostTouchPanel().Touch(x, y, true);
-  if (touch.readings.size() < PANEL_READINGS_KEPT)
-    touch.readings.push_back({reading_x, reading_y});
+  if (touch.readings.size() < PANEL_READINGS_KEPT) touch.readings.push_back({reading_x, reading_y});
 }
 
 }  // namespace
@@ -172,8 +170,8 @@ void HostPanelTouch(double panel_x, double panel_y, int16_t width, int16_t heigh
   NoteHostPanelReading(panel_x, panel_y);
 }
 
-void HostPictureTouch(double picture_x, double picture_y, int16_t width, int16_t height,
-                      int16_t& x, int16_t& y) {
+void HostPictureTouch(double picture_x, double picture_y, int16_t width, int16_t height, int16_t& x,
+                      int16_t& y) {
   HostPicturePoint(picture_x, picture_y, width, height, x, y);
   TouchWithReading(picture_x, picture_y, x, y);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/saver/screen_saver.h"
 #include "qor/window/window.h"

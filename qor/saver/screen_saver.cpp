@@ -1,6 +1,6 @@
 #include "qor/saver/screen_saver.h"
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 

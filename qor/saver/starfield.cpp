@@ -3,8 +3,8 @@
 #include <cmath>
 #include <new>
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 
 namespace qor {

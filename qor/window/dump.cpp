@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/utf8.h"
 #include "qor/window/window.h"
 

@@ -1,7 +1,7 @@
 #include "qor/window/window.h"
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/dump.h"
 
 namespace qor {

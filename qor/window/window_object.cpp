@@ -1,6 +1,6 @@
 #include "qor/window/window_object.h"
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/group.h"
 
 namespace qor {

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
 #include "qor/input/elodev.h"
 #include "qor/input/keyboard.h"
 #include "qor/input/mouse_device.h"
 #include "qor/input/timer.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/saver/screen_saver.h"
 #include "tests/demo/demo_fixture.h"

@@ -30,7 +30,8 @@ class DriverSelection : public ::testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     display_code = preset;
     mouse_code = 0;
-    return ReadSwitches(static_cast<int>(argv.size()), argv.data(), options, display_code, mouse_code);
+    return ReadSwitches(static_cast<int>(argv.size()), argv.data(), options, display_code,
+                        mouse_code);
   }
 
   int16_t display_code = KIT_DRIVER_NONE, mouse_code = 0;
@@ -68,7 +69,8 @@ TEST_F(DriverSelection, DisplaySwitchesInAnyCaseWithEitherPrefix) {
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     display_code = KIT_DRIVER_NONE;
     ASSERT_EQ(
-        ReadSwitches(static_cast<int>(argv.size()), argv.data(), options, display_code, mouse_code), 0)
+        ReadSwitches(static_cast<int>(argv.size()), argv.data(), options, display_code, mouse_code),
+        0)
         << options.error;
     EXPECT_EQ(display_code, c.want) << (c.args.empty() ? "(none)" : c.args[0]);
     EXPECT_EQ(options.display_code, c.want);

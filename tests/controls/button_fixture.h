@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 #include "tests/support/recording_display.h"

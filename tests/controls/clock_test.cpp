@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "qor/core/kernel.h"
 #include "qor/input/timer.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 #include "tests/support/recording_display.h"

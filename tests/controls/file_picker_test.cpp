@@ -10,7 +10,7 @@
 
 #include "qor/controls/combo_button.h"
 #include "qor/controls/scroll_bar.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/directory.h"
 #include "qor/platform/host.h"
 #include "qor/window/dump.h"

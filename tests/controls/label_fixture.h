@@ -11,7 +11,7 @@
 
 #include "qor/controls/field.h"
 #include "qor/controls/label.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 #include "tests/support/recording_display.h"

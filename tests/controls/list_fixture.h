@@ -12,7 +12,7 @@
 
 #include "qor/controls/scroll_bar.h"
 #include "qor/controls/vlist.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 #include "tests/support/recording_display.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "qor/controls/color_option.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 #include "tests/controls/button_fixture.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/window.h"
 #include "tests/support/scratch.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/window/window.h"

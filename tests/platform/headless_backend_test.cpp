@@ -4,8 +4,8 @@
 
 #include "qor/app/command_line.h"
 #include "qor/kit/driver.h"
-#include "qor/platform/backend.h"
 #include "qor/kit/surface.h"
+#include "qor/platform/backend.h"
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/touch.h"

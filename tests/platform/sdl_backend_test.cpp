@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "qor/core/kernel.h"
-#include "qor/input/mouse_device.h"
 #include "qor/app/command_line.h"
+#include "qor/input/mouse_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/driver.h"
 #include "qor/platform/backend.h"
 #include "qor/platform/host.h"
@@ -155,11 +155,11 @@ TEST(SdlPointer, HiddenOnlyInsideAnActiveProtection) {
 // The window tests need a display server; without one they are skipped, unless
 // QOR_REQUIRE_DISPLAY is set: the test command runs the suite under Xvfb and sets it, so that no
 // window test goes unrun there unnoticed.
-#define SKIP_WITHOUT_DISPLAY()                                                          \
-  do {                                                                                  \
-    if (SdlDisplayAvailable()) break;                                                   \
+#define SKIP_WITHOUT_DISPLAY()                                                           \
+  do {                                                                                   \
+    if (SdlDisplayAvailable()) break;                                                    \
     if (std::getenv("QOR_REQUIRE_DISPLAY")) FAIL() << "QOR_REQUIRE_DISPLAY: no display"; \
-    GTEST_SKIP() << "no display server to open a window on";                            \
+    GTEST_SKIP() << "no display server to open a window on";                             \
   } while (0)
 
 class SdlWindow : public ::testing::Test {
@@ -311,8 +311,8 @@ TEST_F(SdlWindow, KeysFillTheKeyBufferAndShiftState) {
     uint16_t key;
     char32_t character;
   };
-  const Want want[] = {{0x1E41, U'A'}, {KEY_LEFT, 0}, {0x0837, U'7'}, {KEY_INSERT, 0},
-                       {0, U'\u00E9'}, {0, U'\u20AC'}};
+  const Want want[] = {{0x1E41, U'A'},  {KEY_LEFT, 0},  {0x0837, U'7'},
+                       {KEY_INSERT, 0}, {0, U'\u00E9'}, {0, U'\u20AC'}};
   for (const Want& w : want) {
     uint16_t key = 0xFFFF;
     char32_t character = 0xFFFF;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
 #include "qor/saver/idle_notice.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <vector>
 
-#include "qor/core/kernel.h"
 #include "qor/display/kit_display.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
 #include "tests/support/display_fixture.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "qor/core/kernel.h"
 #include "qor/core/rect.h"
 #include "qor/display/kit_display.h"
+#include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
 #include "qor/window/window_object.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "qor/core/event_device.h"
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/window.h"
 
 using namespace qor;

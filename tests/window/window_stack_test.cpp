@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/window.h"
 #include "tests/support/probes.h"
 #include "tests/support/recording_display.h"

@@ -2,8 +2,8 @@
 // the move that ends it. The outline is drawn in exclusive-or, so it is taken off the screen
 // around everything else that draws.
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/window.h"
 
 namespace qor {

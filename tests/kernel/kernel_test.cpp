@@ -1,4 +1,4 @@
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <new>
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 

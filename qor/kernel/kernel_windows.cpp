@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "qor/core/kernel.h"
 #include "qor/display/display_device.h"
+#include "qor/kernel/kernel.h"
 #include "qor/window/window.h"
 
 namespace qor {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 
 using namespace qor;
