@@ -220,43 +220,18 @@ void GROUP::ReleaseCapture() {
 int16_t GROUP::HandleEvent(EVENT& event) {
   switch (event.code) {
     case EV_SET_RECT:
-      border_width = 0;
-      event.x = int16_t(event.rect.left - rect.left);
-      event.y = int16_t(event.rect.top - rect.top);
-      [[fallthrough]];
     case EV_ATTACH:
-      WINDOW_OBJECT::HandleEvent(event);
-      if (!border_width && (flags & WF_ANY_BORDER)) border_width = 1;
-      client = rect.Inset(border_width);
-      clip = client;
-      if (event.code == EV_SET_RECT) {
-        event.code = EV_PARENT_MOVED;
-        event.source = this;
-      }
-      Broadcast(event);
-      return 1;
+      return OnPlace(event);
     case EV_MOVE_BY:
     case EV_PARENT_MOVED:
-      clip.Move(event.x, event.y);
-      client.Move(event.x, event.y);
-      WINDOW_OBJECT::HandleEvent(event);
-      Broadcast(event);
-      return 1;
+      return OnMove(event);
     case EV_DEACTIVATE:
-      WINDOW_OBJECT::HandleEvent(event);
-      Broadcast(event);
-      // A pressed child pops up without a release when its window loses the top, and the
-      // release then goes elsewhere. The grab must not outlive it: the next press anywhere in
-      // this group would otherwise go to that child again.
-      if (pointer_state == PR_GRAB) pointer_state = PR_TRACK;
-      return 1;
+      return OnDeactivate(event);
     case EV_SCHEME_CHANGED:
     case EV_ACTIVATE:
     case EV_DETACH:
     case EV_VISIBILITY_CHANGE:
-      WINDOW_OBJECT::HandleEvent(event);
-      Broadcast(event);
-      return 1;
+      return PassToAll(event);
     case EV_DRAW:
       Draw();
       return 1;
@@ -264,12 +239,7 @@ int16_t GROUP::HandleEvent(EVENT& event) {
       RedrawInside(event);
       return 1;
     case EV_POINTER_LEAVE:
-      if (capture) {
-        WINDOW_OBJECT* child = capture;
-        capture = nullptr;
-        pointer_state = child->HandleEvent(event);
-      }
-      return 1;
+      return OnPointerLeave(event);
     case EV_POINTER_BUTTON:
     case EV_POINTER_MOVE:
     case EV_POINTER_HOLD:
@@ -279,6 +249,54 @@ int16_t GROUP::HandleEvent(EVENT& event) {
     default:
       return WINDOW_OBJECT::HandleEvent(event);
   }
+}
+
+int16_t GROUP::OnPlace(EVENT& event) {
+  if (event.code == EV_SET_RECT) {
+    border_width = 0;
+    event.x = int16_t(event.rect.left - rect.left);
+    event.y = int16_t(event.rect.top - rect.top);
+  }
+  WINDOW_OBJECT::HandleEvent(event);
+  if (!border_width && (flags & WF_ANY_BORDER)) border_width = 1;
+  client = rect.Inset(border_width);
+  clip = client;
+  if (event.code == EV_SET_RECT) {
+    event.code = EV_PARENT_MOVED;
+    event.source = this;
+  }
+  Broadcast(event);
+  return 1;
+}
+
+int16_t GROUP::OnMove(EVENT& event) {
+  clip.Move(event.x, event.y);
+  client.Move(event.x, event.y);
+  return PassToAll(event);
+}
+
+int16_t GROUP::OnDeactivate(EVENT& event) {
+  PassToAll(event);
+  // A pressed child pops up without a release when its window loses the top, and the release
+  // then goes elsewhere. The grab must not outlive it: the next press anywhere in this group
+  // would otherwise go to that child again.
+  if (pointer_state == PR_GRAB) pointer_state = PR_TRACK;
+  return 1;
+}
+
+int16_t GROUP::PassToAll(EVENT& event) {
+  WINDOW_OBJECT::HandleEvent(event);
+  Broadcast(event);
+  return 1;
+}
+
+int16_t GROUP::OnPointerLeave(EVENT& event) {
+  if (capture) {
+    WINDOW_OBJECT* child = capture;
+    capture = nullptr;
+    pointer_state = child->HandleEvent(event);
+  }
+  return 1;
 }
 
 void GROUP::DumpChildren(std::string& out, int16_t depth) {

@@ -54,6 +54,16 @@ class GROUP : public WINDOW_OBJECT {
   // border or frame is drawn.
   bool ReachesBorder(const gRECT& area, int16_t width) const;
   int16_t RoutePointer(EVENT& event);
+  // HandleEvent's cases. EV_SET_RECT and EV_ATTACH: the group's rectangle, client area and clip,
+  // passed on to the children (a new rectangle as EV_PARENT_MOVED).
+  int16_t OnPlace(EVENT& event);
+  // EV_MOVE_BY and EV_PARENT_MOVED: the client area and clip move along.
+  int16_t OnMove(EVENT& event);
+  int16_t OnDeactivate(EVENT& event);
+  // Handled as any window object, then passed to every child.
+  int16_t PassToAll(EVENT& event);
+  // The capture child is told the pointer left, and no longer holds it.
+  int16_t OnPointerLeave(EVENT& event);
   // The first sensitive child under the point, the one a pointer search would ask; null for none.
   WINDOW_OBJECT* SensitiveChildAt(int16_t x, int16_t y);
   // The capture child loses the pointer: it is told with EV_POINTER_LEAVE.
