@@ -1,6 +1,6 @@
 // Script lines: every message a bad line gets, whole, and every command read in any case.
 
-#include "qor/app/script.h"
+#include "qor/app/script_parse.h"
 
 #include <gtest/gtest.h>
 
