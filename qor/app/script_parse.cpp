@@ -246,7 +246,7 @@ bool ParseFile(const SCRIPT_LINE& line, SCRIPT_COMMAND& command, std::string& me
 struct COMMAND_ROW {
   const char* name;
   SCRIPT_OP op;
-  const char* usage;
+  const char* usage;   // touch and tap write theirs with the name as the line has it
   bool literal_first;  // its first argument is never a comment: `key #` names the key
   PARSE_ARGUMENTS parse;
 };
