@@ -1,12 +1,8 @@
 #include "qor/app/script.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <utility>
@@ -25,315 +21,6 @@
 #include "qor/window/dump.h"
 
 namespace qor {
-
-namespace {
-
-struct KEY_NAME {
-  const char* name;
-  uint16_t key;
-};
-constexpr KEY_NAME KEY_NAMES[] = {
-    {"Esc", KEY_ESC},        {"Enter", KEY_ENTER},   {"Backspace", KEY_BACKSPACE},
-    {"Tab", KEY_TAB},        {"Left", KEY_LEFT},     {"Right", KEY_RIGHT},
-    {"Up", KEY_UP},          {"Down", KEY_DOWN},     {"Home", KEY_HOME},
-    {"End", KEY_END},        {"Insert", KEY_INSERT}, {"Delete", KEY_DELETE},
-    {"PageUp", 0x4900},      {"PageDown", 0x5100},   {"Space", 0x3920},
-    {"F1", KEY_F1},          {"F2", KEY_F1 + 0x100}, {"F3", KEY_F1 + 0x200},
-    {"F4", KEY_F1 + 0x300},  {"F5", KEY_F1 + 0x400}, {"F6", KEY_F1 + 0x500},
-    {"F7", KEY_F1 + 0x600},  {"F8", KEY_F1 + 0x700}, {"F9", KEY_F1 + 0x800},
-    {"F10", KEY_F1 + 0x900},
-};
-
-constexpr const char* KEY_HELP =
-    "a key is a character, Esc, Enter, Backspace, Tab, Left, Right, Up, Down, Home, End, Insert, "
-    "Delete, PageUp, PageDown, Space, F1 to F10, or a key word such as 0x011B";
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// Splits at blanks.
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    const size_t start = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
-    if (i > start) words.push_back(line.substr(start, i - start));
-  }
-  return words;
-}
-
-std::string Trim(const std::string& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && IsBlank(s[a])) ++a;
-  while (b > a && IsBlank(s[b - 1])) --b;
-  return s.substr(a, b - a);
-}
-
-// A whole decimal number within [min, max].
-bool ReadInteger(const std::string& word, int64_t min, int64_t max, int64_t& out) {
-  int64_t value = 0;
-  const char* end = word.data() + word.size();
-  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < min || value > max) return false;
-  out = value;
-  return true;
-}
-
-// The words after the command, with a trailing comment left out. `key #` names the key.
-std::vector<std::string> Arguments(const std::vector<std::string>& words, bool first_literal) {
-  std::vector<std::string> args;
-  for (size_t i = 1; i < words.size(); ++i) {
-    if (words[i][0] == '#' && !(first_literal && i == 1)) break;
-    args.push_back(words[i]);
-  }
-  return args;
-}
-
-// The text between the quotes of `"TEXT"` at the start of `args`, left as written (escaped as
-// the dump escapes it); only blanks or a comment may follow. False with the message.
-bool ReadQuoted(const std::string& args, std::string& text, std::string& message) {
-  size_t i = 1;
-  while (i < args.size() && args[i] != '"') i += args[i] == '\\' ? 2 : 1;
-  if (i >= args.size()) {
-    message = "the text " + Quote(args) + " has no closing quote";
-    return false;
-  }
-  text = args.substr(1, i - 1);
-  const std::string after = Trim(args.substr(i + 1));
-  if (!after.empty() && after[0] != '#') {
-    message = "unexpected " + Quote(after) + " after the quoted text";
-    return false;
-  }
-  if (text.empty()) {
-    message = "the quoted text is empty";
-    return false;
-  }
-  return true;
-}
-
-// One line into a command; false with the message (without its "script:LINE: ").
-bool ParseLine(const std::string& line, SCRIPT_COMMAND& command, std::string& message) {
-  const std::vector<std::string> words = Words(line);
-  const std::string& name = words[0];
-  auto is = [&](const char* n) { return strcasecmp(name.c_str(), n) == 0; };
-  const std::vector<std::string> args = Arguments(words, is("key"));
-  auto want = [&](size_t count, const char* usage) {
-    if (args.size() < count) {
-      message = std::string("usage: ") + usage;
-      return false;
-    }
-    if (args.size() > count) {
-      message = "unexpected " + Quote(args[count]) + " after " + name + "; usage: " + usage;
-      return false;
-    }
-    return true;
-  };
-  // The rest of the line after the command word and one blank, as written.
-  auto rest = [&]() {
-    const size_t at = line.find_first_not_of(" \t");
-    const size_t after = at + name.size();
-    return after < line.size() ? line.substr(after + 1) : std::string();
-  };
-
-  if (is("touch") || is("tap")) {
-    const std::string usage = name + " X Y, or " + name + " \"TEXT\"";
-    const std::string quoted = Trim(rest());
-    if (!quoted.empty() && quoted[0] == '"') {
-      command.op = SCRIPT_OP::TOUCH_TEXT;
-      return ReadQuoted(quoted, command.text, message);
-    }
-    command.op = SCRIPT_OP::TOUCH;
-    if (!want(2, usage.c_str())) return false;
-    int64_t v[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-      if (!ReadInteger(args[i], INT16_MIN, INT16_MAX, v[i])) {
-        message = Quote(args[i]) + " is not a coordinate (a whole number from -32768 to 32767)";
-        return false;
-      }
-    }
-    command.x = static_cast<int16_t>(v[0]);
-    command.y = static_cast<int16_t>(v[1]);
-    return true;
-  }
-  if (is("raw")) {
-    command.op = SCRIPT_OP::RAW;
-    if (!want(2, "raw X Y")) return false;
-    double v[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-      char* end = nullptr;
-      v[i] = std::strtod(args[i].c_str(), &end);
-      if (end == args[i].c_str() || *end != '\0' || !(v[i] >= -1.0 && v[i] <= 2.0)) {
-        message = Quote(args[i]) + " is not a panel position (a number from 0 to 1)";
-        return false;
-      }
-    }
-    command.panel_x = v[0];
-    command.panel_y = v[1];
-    return true;
-  }
-  if (is("lift") || is("quit") || is("check")) {
-    command.op = is("lift") ? SCRIPT_OP::LIFT : is("quit") ? SCRIPT_OP::QUIT : SCRIPT_OP::CHECK;
-    return want(0, is("lift") ? "lift" : is("quit") ? "quit" : "check");
-  }
-  if (is("key")) {
-    command.op = SCRIPT_OP::KEY;
-    if (!want(1, "key NAME")) return false;
-    if (!ParseKeyName(args[0], command.key, command.shift)) {
-      message = Quote(args[0]) + " is not a key: " + KEY_HELP;
-      return false;
-    }
-    return true;
-  }
-  if (is("wait")) {
-    command.op = SCRIPT_OP::WAIT;
-    if (!want(1, "wait TICKS")) return false;
-    int64_t ticks = 0;
-    if (!ReadInteger(args[0], 0, INT32_MAX, ticks)) {
-      message = Quote(args[0]) + " is not a number of ticks (a whole number from 0 to " +
-                std::to_string(INT32_MAX) + ")";
-      return false;
-    }
-    command.ticks = static_cast<int32_t>(ticks);
-    return true;
-  }
-  if (is("type")) {
-    command.op = SCRIPT_OP::TYPE;
-    command.text = rest();
-    if (command.text.empty()) {
-      message = "usage: type TEXT";
-      return false;
-    }
-    // Any UTF-8 text: ASCII characters as the keys that type them, all others as characters.
-    const std::string& t = command.text;
-    for (size_t at = 0; at < t.size();) {
-      char32_t code;
-      const size_t n = Utf8Decode(t.data() + at, t.size() - at, code);
-      if (!Utf8IsValidAt(t.data() + at, t.size() - at)) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(t[at]));
-        message = std::string("the text is not UTF-8 at the byte ") + hex;
-        return false;
-      }
-      if (code < 0x80 ? !KeyWordForChar(char(code)) : (code < 0xA0 || code == 0xFEFF)) {
-        char hex[12];
-        std::snprintf(hex, sizeof hex, "0x%02X", unsigned(code));
-        message = std::string("no key types the character ") + hex;
-        return false;
-      }
-      at += n;
-    }
-    return true;
-  }
-  if (is("shot") || is("dump")) {
-    command.op = is("shot") ? SCRIPT_OP::SHOT : SCRIPT_OP::DUMP;
-    command.text = Trim(rest());
-    if (command.text.empty()) {
-      message = std::string("usage: ") + (is("shot") ? "shot FILE" : "dump FILE");
-      return false;
-    }
-    return true;
-  }
-  message = "unknown command " + Quote(name) +
-            "; the commands are touch, tap, raw, lift, key, type, wait, shot, dump, check and quit";
-  return false;
-}
-
-}  // namespace
-
-uint16_t ShiftForChar(char ch) {
-  static constexpr char SHIFTED[] = "~!@#$%^&*()_+{}|:\"<>?";
-  if (ch >= 'A' && ch <= 'Z') return SHIFT_LEFT;
-  if (ch != '\0' && std::strchr(SHIFTED, ch)) return SHIFT_LEFT;
-  return 0;
-}
-
-bool ParseKeyName(const std::string& name, uint16_t& key, uint16_t& shift) {
-  shift = 0;
-  if (name.size() == 1) {
-    key = KeyWordForChar(name[0]);
-    shift = ShiftForChar(name[0]);
-    return key != 0;
-  }
-  for (const KEY_NAME& k : KEY_NAMES) {
-    if (strcasecmp(name.c_str(), k.name) == 0) {
-      key = k.key;
-      return true;
-    }
-  }
-  if (name.size() > 2 && name.size() <= 6 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X')) {
-    unsigned value = 0;
-    const char* end = name.data() + name.size();
-    const auto [ptr, ec] = std::from_chars(name.data() + 2, end, value, 16);
-    if (ec == std::errc() && ptr == end && value != 0 && value <= 0xFFFF) {
-      key = static_cast<uint16_t>(value);
-      return true;
-    }
-  }
-  return false;
-}
-
-std::string KeyName(uint16_t key) {
-  for (const KEY_NAME& k : KEY_NAMES)
-    if (k.key == key) return k.name;
-  const char ch = static_cast<char>(key & 0xFF);
-  if (ch > ' ' && ch < 0x7F && KeyWordForChar(ch) == key) return std::string(1, ch);
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "0x%04X", key);
-  return hex;
-}
-
-bool ParseScript(const std::string& text, std::vector<SCRIPT_COMMAND>& commands,
-                 std::string& error) {
-  commands.clear();
-  size_t start = 0;
-  for (int32_t line_number = 1; start <= text.size(); ++line_number) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-
-    SCRIPT_COMMAND command;
-    command.line = line_number;
-    std::string message;
-    if (!ParseLine(line, command, message)) {
-      error = "script:" + std::to_string(line_number) + ": " + message;
-      commands.clear();
-      return false;
-    }
-    // A tap is a touch and its lift.
-    const bool tap = strncasecmp(line.c_str() + first, "tap", 3) == 0;
-    commands.push_back(std::move(command));
-    if (tap) {
-      SCRIPT_COMMAND lift;
-      lift.op = SCRIPT_OP::LIFT;
-      lift.line = line_number;
-      commands.push_back(std::move(lift));
-    }
-  }
-  return true;
-}
-
-bool LoadScript(const std::string& path, std::vector<SCRIPT_COMMAND>& commands,
-                std::string& error) {
-  std::string text;
-  const int failure = HostReadFile(path, SCRIPT_MAX_BYTES, text);
-  if (failure == EFBIG) {
-    error = "script: " + Quote(path) + " is larger than " +
-            std::to_string(SCRIPT_MAX_BYTES / (1024 * 1024)) + " MiB, the most a script may hold";
-    return false;
-  }
-  if (failure != 0) {
-    error = "script: cannot read " + Quote(path) + ": " + std::strerror(failure);
-    return false;
-  }
-  return ParseScript(text, commands, error);
-}
 
 namespace {
 
@@ -499,85 +186,115 @@ void SCRIPT_RUNNER::Advance(bool from_pump) {
   // One character at a time, each let through the loop before the next: a text longer than
   // the key buffer loses nothing, and every key sees the screen its predecessor left.
   if (typed < typing.size()) {
-    char32_t code;
-    typed += Utf8Decode(typing.data() + typed, typing.size() - typed, code);
-    if (code < 0x80) {
-      FeedKey(KeyWordForChar(char(code)), ShiftForChar(char(code)));
-    } else {
-      KeySetShiftState(0);
-      shift_held = false;
-      KeyBufferPutChar(code);
-    }
+    TypeNext();
     return;
   }
 
   // Every step has run its course: the screen must be what a full repaint makes of the stack.
   if (check_every_step && next > 0) Check(commands[next - 1].line);
   while (next < commands.size()) {
-    const SCRIPT_COMMAND& c = commands[next++];
-    switch (c.op) {
-      case SCRIPT_OP::TOUCH:
-        HostTouchPanel().Touch(c.x, c.y);
-        return;
-      case SCRIPT_OP::TOUCH_TEXT: {
-        int16_t x = 0, y = 0;
-        if (!FindTextOnScreen(c.text, x, y)) {
-          Fail(c.line, "no control on the screen shows \"" + Printable(c.text) + "\"");
-          return;
-        }
-        HostTouchPanel().Touch(x, y);
-        return;
-      }
-      case SCRIPT_OP::RAW: {
-        // A recording holds the touch it became, so its replay needs no calibration.
-        if (!kit_surface) return;
-        int16_t x = 0, y = 0;
-        HostPanelTouch(c.panel_x, c.panel_y, kit_surface->Width(), kit_surface->Height(), x, y);
-        return;
-      }
-      case SCRIPT_OP::LIFT:
-        HostTouchPanel().Lift();
-        return;
-      case SCRIPT_OP::KEY:
-        FeedKey(c.key, c.shift);
-        return;
-      case SCRIPT_OP::TYPE:
-        typing = c.text;
-        typed = 0;
-        Advance(from_pump);
-        return;
-      case SCRIPT_OP::WAIT:
-        if (c.ticks == 0) continue;
-        wait_left = c.ticks;
-        AdvanceClock(!from_pump);
-        return;
-      case SCRIPT_OP::SHOT:
-        if (!kit_surface || !WriteSurfacePng(*kit_surface, c.text.c_str())) {
-          Fail(c.line, "cannot write the screenshot " + Quote(c.text) + ": " +
-                           (kit_surface ? std::strerror(errno) : "no screen"));
-          return;
-        }
-        continue;
-      case SCRIPT_OP::DUMP:
-        if (!WriteDumpFile(c.text)) {
-          Fail(c.line, "cannot write the dump " + Quote(c.text) + ": " + std::strerror(errno));
-          return;
-        }
-        continue;
-      case SCRIPT_OP::CHECK:
-        if (!check_every_step) Check(c.line);
-        continue;
-      case SCRIPT_OP::QUIT:
-        done = true;
-        PostQuit();
-        return;
-    }
+    if (Step(commands[next++], from_pump)) return;
   }
+  EndOfScript();
+}
 
-  // The end of the script: as if `quit` were its last line, with the files written first.
+bool SCRIPT_RUNNER::Step(const SCRIPT_COMMAND& c, bool from_pump) {
+  switch (c.op) {
+    case SCRIPT_OP::TOUCH:
+      HostTouchPanel().Touch(c.x, c.y);
+      return true;
+    case SCRIPT_OP::TOUCH_TEXT:
+      return StepTouchText(c);
+    case SCRIPT_OP::RAW:
+      return StepRaw(c);
+    case SCRIPT_OP::LIFT:
+      HostTouchPanel().Lift();
+      return true;
+    case SCRIPT_OP::KEY:
+      FeedKey(c.key, c.shift);
+      return true;
+    case SCRIPT_OP::TYPE:
+      return StepType(c, from_pump);
+    case SCRIPT_OP::WAIT:
+      return StepWait(c, from_pump);
+    case SCRIPT_OP::SHOT:
+      return StepShot(c);
+    case SCRIPT_OP::DUMP:
+      return StepDump(c);
+    case SCRIPT_OP::CHECK:
+      if (!check_every_step) Check(c.line);
+      return false;
+    case SCRIPT_OP::QUIT:
+      done = true;
+      PostQuit();
+      return true;
+  }
+  return false;
+}
+
+bool SCRIPT_RUNNER::StepTouchText(const SCRIPT_COMMAND& c) {
+  int16_t x = 0, y = 0;
+  if (!FindTextOnScreen(c.text, x, y)) {
+    Fail(c.line, "no control on the screen shows \"" + Printable(c.text) + "\"");
+    return true;
+  }
+  HostTouchPanel().Touch(x, y);
+  return true;
+}
+
+// A recording holds the touch it became, so its replay needs no calibration.
+bool SCRIPT_RUNNER::StepRaw(const SCRIPT_COMMAND& c) {
+  if (!kit_surface) return true;
+  int16_t x = 0, y = 0;
+  HostPanelTouch(c.panel_x, c.panel_y, kit_surface->Width(), kit_surface->Height(), x, y);
+  return true;
+}
+
+bool SCRIPT_RUNNER::StepType(const SCRIPT_COMMAND& c, bool from_pump) {
+  typing = c.text;
+  typed = 0;
+  Advance(from_pump);
+  return true;
+}
+
+// A zero wait lets no time pass: the next command follows at once.
+bool SCRIPT_RUNNER::StepWait(const SCRIPT_COMMAND& c, bool from_pump) {
+  if (c.ticks == 0) return false;
+  wait_left = c.ticks;
+  AdvanceClock(!from_pump);
+  return true;
+}
+
+bool SCRIPT_RUNNER::StepShot(const SCRIPT_COMMAND& c) {
+  if (kit_surface && WriteSurfacePng(*kit_surface, c.text.c_str())) return false;
+  Fail(c.line, "cannot write the screenshot " + Quote(c.text) + ": " +
+                   (kit_surface ? std::strerror(errno) : "no screen"));
+  return true;
+}
+
+bool SCRIPT_RUNNER::StepDump(const SCRIPT_COMMAND& c) {
+  if (WriteDumpFile(c.text)) return false;
+  Fail(c.line, "cannot write the dump " + Quote(c.text) + ": " + std::strerror(errno));
+  return true;
+}
+
+// The end of the script: as if `quit` were its last line, with the files written first.
+void SCRIPT_RUNNER::EndOfScript() {
   done = true;
   if (!Finish()) status = 2;
   PostQuit();
+}
+
+void SCRIPT_RUNNER::TypeNext() {
+  char32_t code;
+  typed += Utf8Decode(typing.data() + typed, typing.size() - typed, code);
+  if (code < 0x80) {
+    FeedKey(KeyWordForChar(char(code)), ShiftForChar(char(code)));
+    return;
+  }
+  KeySetShiftState(0);
+  shift_held = false;
+  KeyBufferPutChar(code);
 }
 
 void SCRIPT_RUNNER::FeedKey(uint16_t key, uint16_t shift) {
