@@ -17,6 +17,7 @@
 #include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
 #include "tests/support/surface_files.h"
 
 using namespace qor;
@@ -68,12 +69,7 @@ struct BUTTON_SCENE {
     kit_surface = saved;
   }
   void Touch(int16_t value) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = button->rect.left;
-    e.y = button->rect.top;
+    EVENT e = PointerEvent(EV_POINTER_BUTTON, value, button->rect.left, button->rect.top);
     button->HandleEvent(e);
   }
 
@@ -157,12 +153,7 @@ struct APP_SCENE {
     kit_surface = saved;
   }
   void Pointer(int16_t x, int16_t y, int16_t value) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = x;
-    e.y = y;
+    EVENT e = PointerEvent(EV_POINTER_BUTTON, value, x, y);
     kernel->HandleEvent(e);
   }
 

@@ -23,6 +23,7 @@
 #include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
 #include "tests/support/surface_files.h"
 
 using namespace qor;
@@ -62,12 +63,8 @@ struct START_SCREEN {
     kit_surface = saved;
   }
   void Touch(int16_t value) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = int16_t(button->rect.left + 20);
-    e.y = int16_t(button->rect.top + 20);
+    EVENT e = PointerEvent(EV_POINTER_BUTTON, value, int16_t(button->rect.left + 20),
+                           int16_t(button->rect.top + 20));
     kernel->HandleEvent(e);
   }
 

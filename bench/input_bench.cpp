@@ -20,6 +20,7 @@
 #include "qor/platform/host.h"
 #include "qor/platform/touch.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -91,10 +92,7 @@ struct TOUCH_SCENE {
     kit_surface = saved;
   }
   // Passes until one finds nothing to do.
-  void Settle() {
-    while (kernel->Poll(1)) {
-    }
-  }
+  void Settle() { ::Settle(*kernel); }
 
   KIT_SURFACE surface;
   KIT_SURFACE* saved;

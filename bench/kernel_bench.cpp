@@ -15,6 +15,7 @@
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -117,11 +118,7 @@ struct STACK_SCENE {
     return w;
   }
   void Pointer(uint16_t code, int16_t x, int16_t y, int16_t value) {
-    EVENT e;
-    e.code = code;
-    e.x = x;
-    e.y = y;
-    e.value = value;
+    EVENT e = PointerEvent(code, value, x, y);
     kernel->HandleEvent(e);
   }
 

@@ -22,6 +22,7 @@
 #include "qor/display/kit_display.h"
 #include "qor/kernel/kernel.h"
 #include "qor/kit/surface.h"
+#include "tests/support/pointer.h"
 #include "tests/support/surface_files.h"
 
 using namespace qor;
@@ -58,22 +59,7 @@ struct POS_SCENE {
     delete kernel;
     kit_surface = saved;
   }
-  void Settle() {
-    for (;;) {
-      bool busy = false;
-      while (kernel->Poll(1)) busy = true;
-      EVENT event;
-      if (kernel->TakeDeferred(event)) {
-        busy = true;
-        for (int16_t i = 0; i < kernel->devices.Count(); ++i)
-          if (kernel->devices.At(i)->id == event.target_id) {
-            kernel->devices.At(i)->HandleEvent(event);
-            break;
-          }
-      }
-      if (!busy) return;
-    }
-  }
+  void Settle() { SettleWithDeferred(*kernel); }
   void Send(uint16_t target, uint16_t code, int16_t value) {
     EVENT event;
     event.target_id = target;

@@ -7,22 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qor_test.h"
+
 using namespace qor;
 
 namespace {
 
 // Runs the selection with a program name and the given arguments, without a display server in
 // the environment so that the default is the headless backend.
-class DriverSelection : public ::testing::Test {
+class DriverSelection : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     Save("DISPLAY", display);
     Save("WAYLAND_DISPLAY", wayland);
   }
   void TearDown() override {
     Restore("DISPLAY", display);
     Restore("WAYLAND_DISPLAY", wayland);
-    options = COMMAND_LINE_OPTIONS{};
+    QOR_TEST::TearDown();
   }
 
   int16_t Select(std::initializer_list<const char*> args, int16_t preset = KIT_DRIVER_NONE) {

@@ -10,6 +10,8 @@
 #include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/recording_display.h"
 
 using namespace qor;
@@ -37,9 +39,10 @@ inline SCHEME test_schemes[] = {
     {0, 0, 0, 0, 0, 0, 0},
 };
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
     kernel = new KERNEL(16, 32);
     kernel->schemes = test_schemes;
@@ -51,7 +54,7 @@ class ButtonTest : public ::testing::Test {
     const bool opened = kernel->windows.Find(window);
     delete kernel;  // closes an opened window and deletes it with everything inside
     if (!opened) delete window;
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
   // Opens the window with the given children built in, as a window's constructor would.
   void Open(std::initializer_list<WINDOW_OBJECT*> children) {
@@ -60,19 +63,9 @@ class ButtonTest : public ::testing::Test {
     display->Reset();
   }
   // Drains the event queue into the windows.
-  void Deliver() {
-    while (kernel->Poll(1)) {
-    }
-  }
+  void Deliver() { Settle(*kernel); }
   static EVENT Pointer(uint16_t code, int16_t value, int16_t x, int16_t y) {
-    EVENT e;
-    e.target_id = ID_KERNEL;  // as the pointer devices post them
-    e.code = code;
-    e.value = value;
-    e.x = x;
-    e.y = y;
-    e.aux = value > 0 ? 1 : 0;
-    return e;
+    return PointerEvent(code, value, x, y, int16_t(value > 0 ? 1 : 0));
   }
   static EVENT Code(uint16_t code, int16_t value = 0) {
     EVENT e;

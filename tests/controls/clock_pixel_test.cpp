@@ -13,6 +13,7 @@
 #include "qor/platform/directory.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -28,10 +29,6 @@ class ClockPixelTest : public DisplayFixture {
     DisplayFixture::SetUp();
     kernel->schemes = pixel_schemes;
     kernel->AddDevice(new TIMER);
-  }
-  void TearDown() override {
-    DisplayFixture::TearDown();
-    ResetDrives();
   }
   WINDOW* Open(WINDOW_OBJECT* child) {
     auto* window = new WINDOW(gRECT{0, 0, 300, 300});
@@ -92,9 +89,9 @@ TEST_F(ClockPixelTest, ANewMinuteLeavesWhatARepaintDraws) {
 }
 
 TEST_F(ClockPixelTest, PickerRowsAndHighlight) {
-  char pattern[] = "/tmp/qor-pick-pixels-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string root = pattern;
+  const SCRATCH_FOLDER scratch("qor-pick-pixels");
+  ASSERT_FALSE(scratch.dir.empty());
+  const std::string root = scratch.dir.string();
   std::filesystem::create_directories(root + "/WORK/SRC");
   std::ofstream(root + "/WORK/README.TXT") << "x";
   SetDriveMapping('C', root.c_str());
@@ -121,7 +118,6 @@ TEST_F(ClockPixelTest, PickerRowsAndHighlight) {
     for (int x = 14; x < 100; ++x)
       if (PixelAt(x, y) == 0 && x < first_text_x) first_text_x = x;
   EXPECT_EQ(first_text_x, 14 + 8 + 4);  // "SRC\" at indent 8, text 4 in from the row
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/recording_display.h"
 
 using namespace qor;
@@ -19,9 +20,10 @@ namespace {
 // the default scheme's (7).
 SCHEME test_schemes[] = {{4, 15, 8, 7, 7, 0, 1}, {23, 4, 1, 15, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}};
 
-class ClockTest : public ::testing::Test {
+class ClockTest : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     // Wednesday 21 January 2026, 15:15:30.
     HostUseVirtualClock(15, 15, 30, 2026, 1, 21);
     kernel = new KERNEL(16, 32);
@@ -33,7 +35,7 @@ class ClockTest : public ::testing::Test {
   }
   void TearDown() override {
     delete kernel;
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
 
   // Opens a plain window at (0, 0, 200, 200) holding the clock.

@@ -12,6 +12,7 @@
 #include "qor/platform/png.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -57,11 +58,9 @@ class FieldPixelTest : public DisplayFixture {
   // A touch on the field's text at character `column` (the first touch puts the caret at the end).
   void Touch(FIELD* field, int16_t column) {
     for (int16_t value : {1, 0}) {
-      EVENT e;
-      e.code = EV_POINTER_BUTTON;
-      e.value = value;
-      e.x = int16_t(field->rect.left + field->margin_x + 8 * column + 3);
-      e.y = int16_t(field->rect.top + 3);
+      EVENT e = PointerEvent(EV_POINTER_BUTTON, value,
+                             int16_t(field->rect.left + field->margin_x + 8 * column + 3),
+                             int16_t(field->rect.top + 3));
       kernel->HandleEvent(e);
     }
   }

@@ -15,7 +15,10 @@
 #include "qor/platform/host.h"
 #include "qor/window/dump.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/recording_display.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -56,12 +59,11 @@ std::string Report(uint16_t code, int16_t value, const std::string& text) {
 
 // A directory tree mapped as drive C:, with C:\WORK current, and a kernel drawing on a
 // recording display.
-class PickerTest : public ::testing::Test {
+class PickerTest : public QOR_TEST {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qor-pick-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    QOR_TEST::SetUp();
+    ASSERT_FALSE(root.empty());
     for (const char* name : {"WORK/README.TXT", "WORK/notes.txt", "WORK/main.c", "WORK/util.C",
                              "WORK/util.h", "WORK/.profile", "WORK/SRC/a.c", "WORK/SRC/b.h",
                              "WORK/My Docs/letter.txt", "DATA/x.txt", "DATA/y.dat"}) {
@@ -69,7 +71,6 @@ class PickerTest : public ::testing::Test {
     }
     fs::create_directories(root + "/WORK/.git");
     fs::create_directories(root + "/WORK/EMPTY");
-    ResetDrives();
     SetDriveMapping('C', root.c_str());
     SetDriveLabel('C', "DATADISK01");
     ASSERT_EQ(DosSetCurrentDirectory("C:\\WORK"), 1);
@@ -80,10 +81,7 @@ class PickerTest : public ::testing::Test {
   }
   void TearDown() override {
     delete kernel;
-    HostUseRealClock();
-    ResetDrives();
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
+    QOR_TEST::TearDown();
   }
   void File(const std::string& path) {
     fs::create_directories(fs::path(root + "/" + path).parent_path());
@@ -135,22 +133,11 @@ class PickerTest : public ::testing::Test {
   }
   // Polls until a pass finds nothing to do: every queued event is delivered, and every event
   // those post.
-  void Settle() {
-    for (int pass = 0; pass < 1000 && kernel->Poll(1); ++pass) {
-    }
-  }
+  void Settle() { ::Settle(*kernel); }
 
   // Pointer input at a screen point as the touch screen posts it, through the kernel's routing.
   void Touch(uint16_t code, int16_t down, int16_t x, int16_t y) {
-    EVENT touch;
-    touch.target_id = ID_KERNEL;
-    touch.code = code;
-    touch.value = down;
-    touch.aux = down;
-    touch.x = x;
-    touch.y = y;
-    kernel->PostEvent(touch);
-    Settle();
+    PostPointer(*kernel, PointerEvent(code, down, x, y, down));
   }
   // A finger pressed and lifted at a screen point.
   void Tap(int16_t x, int16_t y) {
@@ -162,7 +149,8 @@ class PickerTest : public ::testing::Test {
         int16_t((object->rect.top + object->rect.bottom) / 2));
   }
 
-  std::string root;
+  const SCRATCH_FOLDER scratch{"qor-pick"};
+  const std::string root = scratch.dir.string();
   KERNEL* kernel = nullptr;
   RECORDING_DISPLAY* display = nullptr;
   PROBE_WINDOW* window = nullptr;

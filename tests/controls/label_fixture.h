@@ -14,6 +14,7 @@
 #include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/recording_display.h"
 
 using namespace qor;
@@ -41,9 +42,10 @@ class TEXT_DISPLAY : public RECORDING_DISPLAY {
   }
 };
 
-class LabelFixture : public ::testing::Test {
+class LabelFixture : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
     kernel = new KERNEL(16, 32);
     kernel->schemes = label_test_schemes;
@@ -57,7 +59,7 @@ class LabelFixture : public ::testing::Test {
   void TearDown() override {
     delete window;
     delete kernel;
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
   // Adds the objects to the window and attaches everything, as opening the window would.
   void Attach(std::initializer_list<WINDOW_OBJECT*> objects) {

@@ -15,6 +15,8 @@
 #include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/recording_display.h"
 
 using namespace qor;
@@ -78,9 +80,10 @@ class NOTICE_WINDOW : public WINDOW {
   WINDOW* open_on_notice = nullptr;
 };
 
-class ListFixture : public ::testing::Test {
+class ListFixture : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
     kernel = new KERNEL(16, 32);
     kernel->schemes = list_test_schemes;
@@ -93,7 +96,7 @@ class ListFixture : public ::testing::Test {
     // A window never opened is ours to delete; an open one goes with the kernel.
     if (window && !kernel->windows.Find(window)) delete window;
     delete kernel;  // closes the window and deletes it with everything inside
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
   void Open(std::initializer_list<WINDOW_OBJECT*> children) {
     for (WINDOW_OBJECT* child : children) window->Add(child);
@@ -126,18 +129,11 @@ class ListFixture : public ::testing::Test {
       if (item->draws) out.push_back(item->number);
     return out;
   }
-  void Deliver() {
-    while (kernel->Poll(1)) {
-    }
-  }
+  void Deliver() { Settle(*kernel); }
   // Pointer input as a device posts it, routed by the kernel through the window stack; then
   // whatever it posted is delivered.
   void Route(uint16_t code, int16_t value, int16_t x, int16_t y) {
-    EVENT e = Pointer(code, value, x, y);
-    e.target_id = ID_KERNEL;
-    e.aux = value;
-    kernel->HandleEvent(e);
-    Deliver();
+    SendPointer(*kernel, PointerEvent(code, value, x, y, value));
   }
   // A quick tap with a finger: down and up at one point, nothing in between.
   void Tap(int16_t x, int16_t y) {

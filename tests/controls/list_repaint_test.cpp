@@ -19,6 +19,7 @@
 #include "qor/window/dump.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -66,20 +67,9 @@ class ListRepaint : public DisplayFixture {
     kernel->CloseWindow(window);
     Settle();
   }
-  void Settle() {
-    for (int i = 0; i < 1000 && kernel->Poll(1); ++i) {
-    }
-  }
+  void Settle() { ::Settle(*kernel); }
   void Pointer(int x, int y, int16_t value) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.x = int16_t(x);
-    e.y = int16_t(y);
-    e.value = value;
-    e.aux = value;
-    kernel->HandleEvent(e);
-    Settle();
+    SendPointer(*kernel, PointerEvent(EV_POINTER_BUTTON, value, int16_t(x), int16_t(y), value));
   }
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) {

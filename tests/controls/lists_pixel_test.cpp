@@ -14,6 +14,7 @@
 #include "qor/platform/png.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -57,11 +58,7 @@ class ListPixelTest : public DisplayFixture {
     EXPECT_EQ(differ, 0) << "pixels that differ from a repaint after " << after;
   }
   void Tap(WINDOW_OBJECT* target, int16_t x, int16_t y) {
-    EVENT press;
-    press.code = EV_POINTER_BUTTON;
-    press.value = 1;
-    press.x = x;
-    press.y = y;
+    EVENT press = PointerEvent(EV_POINTER_BUTTON, 1, x, y);
     target->HandleEvent(press);
     EVENT release = press;
     release.value = 0;

@@ -12,6 +12,7 @@
 #include "qor/platform/key_buffer.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -38,11 +39,7 @@ class ScreenKeyboardTest : public DisplayFixture {
     kernel->OpenWindow(window);
   }
   void Press(int16_t x, int16_t y, int16_t value) {
-    EVENT e;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = x;
-    e.y = y;
+    EVENT e = PointerEvent(EV_POINTER_BUTTON, value, x, y);
     kernel->HandleEvent(e);
   }
   // A tap: down and up at a point, then the keyboard's turn in the loop.

@@ -11,6 +11,8 @@
 #include "qor/platform/host.h"
 #include "qor/window/window.h"
 #include "tests/controls/button_fixture.h"
+#include "tests/support/pointer.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/recording_display.h"
 
 using namespace qor;
@@ -90,9 +92,10 @@ class SHAPE_DISPLAY : public RECORDING_DISPLAY {
   int16_t pen_colour = 0, pen_pattern = 0, dash = 0, width = 0, raster_op = 0;
 };
 
-class ShapedButtonTest : public ::testing::Test {
+class ShapedButtonTest : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
     kernel = new KERNEL(16, 32);
     kernel->schemes = shape_schemes;
@@ -103,7 +106,7 @@ class ShapedButtonTest : public ::testing::Test {
   void TearDown() override {
     if (!kernel->windows.Find(window)) delete window;  // never opened
     delete kernel;
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
   // Opens the window holding the buttons: their rectangles count from (40, 30).
   void Open(std::initializer_list<WINDOW_OBJECT*> children) {
@@ -112,17 +115,10 @@ class ShapedButtonTest : public ::testing::Test {
     display->Forget();
   }
   int16_t Pointer(int16_t value, int16_t x, int16_t y) {
-    EVENT e;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = x;
-    e.y = y;
+    EVENT e = PointerEvent(EV_POINTER_BUTTON, value, x, y);
     return kernel->HandleEvent(e);
   }
-  void Deliver() {
-    while (kernel->Poll(1)) {
-    }
-  }
+  void Deliver() { Settle(*kernel); }
 
   KERNEL* kernel = nullptr;
   SHAPE_DISPLAY* display = nullptr;

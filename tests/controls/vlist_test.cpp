@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "qor/input/timer.h"
 #include "qor/window/dump.h"
 #include "tests/controls/list_fixture.h"
+#include "tests/support/dump_reader.h"
 
 using namespace qor;
 
@@ -755,10 +755,9 @@ TEST_F(VlistTest, TheDumpMarksTheSelectionAndTheRowsOutOfView) {
   list->Draw();
   list->SelectIndex(2);
   list->Scroll(1);
-  std::istringstream dump(DumpWindowStack());
   std::vector<std::string> marks;
-  for (std::string line; std::getline(dump, line);)
-    if (line.rfind("    ", 0) == 0) marks.push_back(line);  // the rows, one depth in
+  for (const DUMP_LINE& d : ParseDump(DumpWindowStack()))
+    if (d.depth >= 2) marks.push_back(d.line);  // the rows, one depth in
   ASSERT_EQ(marks.size(), 9u);
   EXPECT_NE(marks[0].find(" off-screen"), std::string::npos) << marks[0];  // above the view
   EXPECT_EQ(marks[1].find("off-screen"), std::string::npos) << marks[1];
@@ -768,11 +767,11 @@ TEST_F(VlistTest, TheDumpMarksTheSelectionAndTheRowsOutOfView) {
   EXPECT_NE(marks[8].find(" off-screen"), std::string::npos) << marks[8];  // below
   list->Scroll(-1);
   const std::string after = DumpWindowStack();
-  const size_t first_row = after.find("\n    ");
-  EXPECT_EQ(after.substr(first_row + 1, after.find('\n', first_row + 1) - first_row - 1)
-                .find("off-screen"),
-            std::string::npos)
-      << after;
+  const std::vector<DUMP_LINE> rows = ParseDump(after);
+  const auto first_row =
+      std::find_if(rows.begin(), rows.end(), [](const DUMP_LINE& d) { return d.depth >= 2; });
+  ASSERT_NE(first_row, rows.end()) << after;
+  EXPECT_EQ(first_row->line.find("off-screen"), std::string::npos) << after;
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,8 @@
 #include "qor/platform/host.h"
 #include "qor/window/dump.h"
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/dump_reader.h"
+#include "tests/support/pointer.h"
 
 namespace {
 
@@ -41,19 +41,9 @@ class DragRepaint : public ::testing::Test {
     started = false;
   }
   KERNEL& Kernel() { return *program.kernel; }
-  void Settle() {
-    for (int i = 0; i < 10000 && Kernel().Poll(1); ++i) {
-    }
-  }
+  void Settle() { ::Settle(Kernel()); }
   void Pointer(int x, int y, int16_t value) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.x = int16_t(x);
-    e.y = int16_t(y);
-    e.value = value;
-    Kernel().HandleEvent(e);
-    Settle();
+    SendPointer(Kernel(), PointerEvent(EV_POINTER_BUTTON, value, int16_t(x), int16_t(y)));
   }
   void Tap(int x, int y) {
     Pointer(x, y, 1);
@@ -85,17 +75,9 @@ class DragRepaint : public ::testing::Test {
   }
   // Every object of the stack has a width and a height of at least 0.
   static void ExpectNoNegativeSizes(const std::string& what) {
-    std::istringstream in(DumpWindowStack());
-    std::string line;
-    while (std::getline(in, line)) {
-      int l = 0, t = 0, r = 0, b = 0;
-      const size_t space = line.find_first_not_of(' ');
-      const size_t at = line.find(' ', space);
-      if (at == std::string::npos ||
-          std::sscanf(line.c_str() + at, "%d,%d,%d,%d", &l, &t, &r, &b) != 4)
-        continue;
-      EXPECT_GE(r, l) << what << ": " << line;
-      EXPECT_GE(b, t) << what << ": " << line;
+    for (const DUMP_LINE& d : ParseDump(DumpWindowStack())) {
+      EXPECT_GE(d.rect.right, d.rect.left) << what << ": " << d.line;
+      EXPECT_GE(d.rect.bottom, d.rect.top) << what << ": " << d.line;
     }
   }
 

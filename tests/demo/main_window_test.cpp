@@ -24,6 +24,7 @@
 #include "qor/window/window.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -50,15 +51,7 @@ class MainWindowTest : public DisplayFixture {
   // Pointer input as the devices post it, routed through the window stack; then whatever it
   // posted is dispatched.
   void Pointer(uint16_t code, int16_t value, int16_t x, int16_t y) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = code;
-    e.value = value;
-    e.x = x;
-    e.y = y;
-    kernel->HandleEvent(e);
-    while (kernel->Poll(1)) {
-    }
+    SendPointer(*kernel, PointerEvent(code, value, x, y));
   }
   void Tap(int16_t x, int16_t y) {
     Pointer(EV_POINTER_BUTTON, 1, x, y);

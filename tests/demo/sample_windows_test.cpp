@@ -47,6 +47,8 @@
 #include "qor/window/window.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/dump_reader.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -91,21 +93,11 @@ class SampleWindowTest : public DisplayFixture {
     demo_schemes[10] = saved_desktop_scheme;  // the desktop colours are changed in place
   }
 
-  void Settle() {
-    while (kernel->Poll(1)) {
-    }
-  }
+  void Settle() { ::Settle(*kernel); }
   // Pointer input as the touch screen posts it, routed through the window stack; then whatever
   // it posted is dispatched.
   void Pointer(int16_t value, int16_t x, int16_t y) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = x;
-    e.y = y;
-    kernel->HandleEvent(e);
-    Settle();
+    SendPointer(*kernel, PointerEvent(EV_POINTER_BUTTON, value, x, y));
   }
   void Tap(int16_t x, int16_t y) {
     Pointer(1, x, y);
@@ -740,55 +732,6 @@ TEST_F(SampleWindowTest, PickWindowFitsThePicker) {
 // ---------------------------------------------------------------------------------------------
 // The real program, headless with the touch screen, run from the scenario scripts.
 
-// One line of a dump: depth, class, rectangle and the text as the dump quotes it.
-struct DUMP_LINE {
-  int depth = 0;
-  std::string cls;
-  gRECT rect{0, 0, 0, 0};
-  std::string text;  // escaped as in the dump, without the quotes; "" when there is none
-  bool has_text = false;
-};
-
-std::vector<DUMP_LINE> ParseDump(const std::string& dump) {
-  std::vector<DUMP_LINE> lines;
-  std::istringstream in(dump);
-  std::string s;
-  while (std::getline(in, s)) {
-    DUMP_LINE d;
-    size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos) continue;
-    d.depth = int(i / 2);
-    const size_t space = s.find(' ', i);
-    d.cls = s.substr(i, space - i);
-    int l = 0, t = 0, r = 0, b = 0;
-    std::sscanf(s.c_str() + space + 1, "%d,%d,%d,%d", &l, &t, &r, &b);
-    d.rect = {int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
-    const size_t quote = s.find('"');
-    if (quote != std::string::npos) {
-      const size_t end = s.rfind('"');
-      d.text = s.substr(quote + 1, end - quote - 1);
-      d.has_text = true;
-    }
-    lines.push_back(d);
-  }
-  return lines;
-}
-
-// The lines of the top-level windows of a class, each with everything it holds.
-std::vector<std::vector<DUMP_LINE>> Windows(const std::vector<DUMP_LINE>& lines,
-                                            const std::string& cls) {
-  std::vector<std::vector<DUMP_LINE>> found;
-  bool inside = false;
-  for (const DUMP_LINE& d : lines) {
-    if (d.depth == 0) {
-      inside = d.cls == cls;
-      if (inside) found.emplace_back();
-    }
-    if (inside) found.back().push_back(d);
-  }
-  return found;
-}
-
 std::vector<DUMP_LINE> Only(const std::vector<DUMP_LINE>& lines, const std::string& cls) {
   std::vector<DUMP_LINE> out;
   std::copy_if(lines.begin(), lines.end(), std::back_inserter(out),
@@ -870,7 +813,7 @@ PLACE ClientOf(int16_t width, int16_t height) {
 TEST_F(ScenarioTest, WindowsDialogOpensTwiceAndCloses) {
   const SCENARIO run = RunScenario(dir, "windows.script");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("windows_open.txt"), "SAMPLE_WINDOW");
+  const auto open = DumpWindows(run.Dump("windows_open.txt"), "SAMPLE_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(200, 150);
   const auto& w = open[0];
@@ -884,14 +827,14 @@ TEST_F(ScenarioTest, WindowsDialogOpensTwiceAndCloses) {
   EXPECT_EQ(w[4].cls, "OPTION");
   EXPECT_EQ(w[4].text, "Close");
   EXPECT_EQ(w[4].rect, at.Box(60, 70, 70, 30));
-  EXPECT_EQ(Windows(run.Dump("windows_twice.txt"), "SAMPLE_WINDOW").size(), 2u);
-  EXPECT_EQ(Windows(run.Dump("windows_closed.txt"), "SAMPLE_WINDOW").size(), 1u);
+  EXPECT_EQ(DumpWindows(run.Dump("windows_twice.txt"), "SAMPLE_WINDOW").size(), 2u);
+  EXPECT_EQ(DumpWindows(run.Dump("windows_closed.txt"), "SAMPLE_WINDOW").size(), 1u);
 }
 
 TEST_F(ScenarioTest, ButtonsStepTheTotalsAndClose) {
   const SCENARIO run = RunScenario(dir, "buttons.script");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("buttons_open.txt"), "BUTTON_WINDOW");
+  const auto open = DumpWindows(run.Dump("buttons_open.txt"), "BUTTON_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(450, 300);
   const auto& w = open[0];
@@ -901,11 +844,12 @@ TEST_F(ScenarioTest, ButtonsStepTheTotalsAndClose) {
     const char* text;
     int16_t left, top, width, height;
   };
+  // clang-format off
   const Want wants[] = {
       {"LABEL", "X = 0", 10, 170, -1, -1},
       {"LABEL", "Y = 0", 10, 190, -1, -1},
-      {"COMBO_BUTTON", "Text\\x0DOnly", 5, 5, 70, 50},
-      {"COMBO_BUTTON", "Icon\\x0D& Text", 5, 60, 70, 50},
+      {"COMBO_BUTTON", "Text\rOnly", 5, 5, 70, 50},
+      {"COMBO_BUTTON", "Icon\r& Text", 5, 60, 70, 50},
       {"COMBO_BUTTON", nullptr, 5, 115, 70, 50},
       {"ROUND_BUTTON", "Round", 85, 5, 55, 55},
       {"ARROW_BUTTON", "Left", 85, 65, 55, 55},
@@ -922,6 +866,7 @@ TEST_F(ScenarioTest, ButtonsStepTheTotalsAndClose) {
       {"TRIANGLE_BUTTON", "Right", 325, 65, 45, 55},
       {"OPTION", "Close", 110, 195, 70, 30},
   };
+  // clang-format on
   // The window's own children: the frame, the title, the bars with their buttons, then these.
   std::vector<DUMP_LINE> children;
   for (const DUMP_LINE& d : w)
@@ -951,7 +896,7 @@ TEST_F(ScenarioTest, ButtonsStepTheTotalsAndClose) {
   }
 
   const auto totals = [&](const std::string& dump) {
-    const auto windows = Windows(run.Dump(dump), "BUTTON_WINDOW");
+    const auto windows = DumpWindows(run.Dump(dump), "BUTTON_WINDOW");
     if (windows.size() != 1) return std::vector<std::string>{"no window"};
     return Texts(Only(windows[0], "LABEL"));
   };
@@ -960,14 +905,14 @@ TEST_F(ScenarioTest, ButtonsStepTheTotalsAndClose) {
   EXPECT_EQ(totals("buttons_at_start.txt"), (std::vector<std::string>{"X = 0", "Y = 2"}));
   // The shape buttons press and command nothing.
   EXPECT_EQ(totals("buttons_pressed.txt"), (std::vector<std::string>{"X = 0", "Y = 2"}));
-  EXPECT_TRUE(Windows(run.Dump("buttons_closed.txt"), "BUTTON_WINDOW").empty());
-  EXPECT_EQ(Windows(run.Dump("buttons_closed.txt"), "MAIN_WINDOW").size(), 1u);
+  EXPECT_TRUE(DumpWindows(run.Dump("buttons_closed.txt"), "BUTTON_WINDOW").empty());
+  EXPECT_EQ(DumpWindows(run.Dump("buttons_closed.txt"), "MAIN_WINDOW").size(), 1u);
 }
 
 TEST_F(ScenarioTest, DesktopColoursCancelAndKeep) {
   const SCENARIO run = RunScenario(dir, "desktop.script");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("desktop_open.txt"), "SET_DESKTOP");
+  const auto open = DumpWindows(run.Dump("desktop_open.txt"), "SET_DESKTOP");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(415, 250);
   EXPECT_EQ(open[0][0].rect, (gRECT{112, 115, 527, 365}));
@@ -990,16 +935,16 @@ TEST_F(ScenarioTest, DesktopColoursCancelAndKeep) {
   EXPECT_NE(run.Shot("desktop_chosen.png"), before);
   // Cancel gives back the very same screen.
   EXPECT_EQ(run.Shot("desktop_cancelled.png"), before);
-  EXPECT_TRUE(Windows(run.Dump("desktop_cancelled.txt"), "SET_DESKTOP").empty());
+  EXPECT_TRUE(DumpWindows(run.Dump("desktop_cancelled.txt"), "SET_DESKTOP").empty());
   // Ok keeps the colour after the window has gone.
-  EXPECT_TRUE(Windows(run.Dump("desktop_kept.txt"), "SET_DESKTOP").empty());
+  EXPECT_TRUE(DumpWindows(run.Dump("desktop_kept.txt"), "SET_DESKTOP").empty());
   EXPECT_NE(run.Shot("desktop_kept.png"), before);
 }
 
 TEST_F(ScenarioTest, TextObjectsBlinkAndClose) {
   const SCENARIO run = RunScenario(dir, "text.script");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("text_open.txt"), "TEXT_WINDOW");
+  const auto open = DumpWindows(run.Dump("text_open.txt"), "TEXT_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(400, 210);
   const int16_t line = int16_t(at.x + 195);
@@ -1015,13 +960,13 @@ TEST_F(ScenarioTest, TextObjectsBlinkAndClose) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(labels[i].rect.top, at.y + tops[i]) << i;
   EXPECT_EQ(Only(open[0], "OPTION")[0].rect, at.Box(160, 130, 70, 30));
   EXPECT_FALSE(run.Shot("text_blinking.png").empty());
-  EXPECT_TRUE(Windows(run.Dump("text_closed.txt"), "TEXT_WINDOW").empty());
+  EXPECT_TRUE(DumpWindows(run.Dump("text_closed.txt"), "TEXT_WINDOW").empty());
 }
 
 TEST_F(ScenarioTest, ClocksTickOverMidnight) {
   const SCENARIO run = RunScenario(dir, "clocks.script", "-time=23:59:58 -date=2026-12-31");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("clocks_open.txt"), "CLOCK_WINDOW");
+  const auto open = DumpWindows(run.Dump("clocks_open.txt"), "CLOCK_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(255, 300);
   const auto clocks = Only(open[0], "CLOCK");
@@ -1037,18 +982,18 @@ TEST_F(ScenarioTest, ClocksTickOverMidnight) {
   };
   EXPECT_EQ(texts(clocks),
             (std::vector<std::string>{"-", "-", "23:59:58", "-", "23:59:58", "11:59pm", "-"}));
-  const auto later = Windows(run.Dump("clocks_later.txt"), "CLOCK_WINDOW");
+  const auto later = DumpWindows(run.Dump("clocks_later.txt"), "CLOCK_WINDOW");
   ASSERT_EQ(later.size(), 1u);
   EXPECT_EQ(texts(Only(later[0], "CLOCK")),
             (std::vector<std::string>{"-", "-", " 0:00:01", "-", " 0:00:01", "12:00am", "-"}));
   EXPECT_NE(run.Shot("clocks_later.png"), "");
-  EXPECT_TRUE(Windows(run.Dump("clocks_closed.txt"), "CLOCK_WINDOW").empty());
+  EXPECT_TRUE(DumpWindows(run.Dump("clocks_closed.txt"), "CLOCK_WINDOW").empty());
 }
 
 TEST_F(ScenarioTest, ListItemsPressedAndScrolled) {
   const SCENARIO run = RunScenario(dir, "list.script");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("list_open.txt"), "LIST_WINDOW");
+  const auto open = DumpWindows(run.Dump("list_open.txt"), "LIST_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(200, 300);
   const auto lists = Only(open[0], "VLIST");
@@ -1065,7 +1010,7 @@ TEST_F(ScenarioTest, ListItemsPressedAndScrolled) {
   // The item on the first row, with the six below it where the open list had its first seven;
   // -1 when no item is.
   auto first_row = [&](const std::string& name) {
-    const auto window = Windows(run.Dump(name), "LIST_WINDOW");
+    const auto window = DumpWindows(run.Dump(name), "LIST_WINDOW");
     if (window.size() != 1) return -1;
     const auto rows = Only(window[0], "FLAG_ITEM");
     for (size_t top = 0; top + 6 < rows.size(); ++top) {
@@ -1082,13 +1027,13 @@ TEST_F(ScenarioTest, ListItemsPressedAndScrolled) {
   EXPECT_EQ(first_row("list_dragged.txt"), 6);
   EXPECT_EQ(first_row("list_pressed.txt"), 6);
   EXPECT_FALSE(run.Shot("list_pressed.png").empty());
-  EXPECT_TRUE(Windows(run.Dump("list_closed.txt"), "LIST_WINDOW").empty());
+  EXPECT_TRUE(DumpWindows(run.Dump("list_closed.txt"), "LIST_WINDOW").empty());
 }
 
 TEST_F(ScenarioTest, InputFieldsTypedInto) {
   const SCENARIO run = RunScenario(dir, "input.script");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("input_open.txt"), "INPUT_WINDOW");
+  const auto open = DumpWindows(run.Dump("input_open.txt"), "INPUT_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   const PLACE at = ClientOf(300, 295);
   const auto fields = Only(open[0], "FIELD");
@@ -1107,14 +1052,14 @@ TEST_F(ScenarioTest, InputFieldsTypedInto) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(labels[i].rect.top, at.y + label_tops[i]) << i;
   EXPECT_EQ(Only(open[0], "OPTION")[0].rect, at.Box(200, 220, 70, 30));
 
-  const auto typed = Windows(run.Dump("input_typed.txt"), "INPUT_WINDOW");
+  const auto typed = DumpWindows(run.Dump("input_typed.txt"), "INPUT_WINDOW");
   ASSERT_EQ(typed.size(), 1u);
   // The fixed double field still shows what was typed into it; the shared variable now holds
   // the floating field's value, which that field shows.
   EXPECT_EQ(Texts(Only(typed[0], "FIELD")),
             (std::vector<std::string>{"QOR v2.1 DEMO!", "Touch Screen GUI Lib?", "  42", " 1234567",
                                       "     12.5000", "        7.25"}));
-  EXPECT_TRUE(Windows(run.Dump("input_closed.txt"), "INPUT_WINDOW").empty());
+  EXPECT_TRUE(DumpWindows(run.Dump("input_closed.txt"), "INPUT_WINDOW").empty());
 }
 
 // The picker runs in a directory of known depth under the root, /tmp/qor_pick_XXXXXX, holding the
@@ -1123,9 +1068,8 @@ TEST_F(ScenarioTest, PickerOpensADirectoryAndClosesOnAFile) {
   std::error_code error;
   if (fs::is_symlink("/tmp", error) || !fs::is_directory("/tmp", error))
     GTEST_SKIP() << "/tmp is not a plain directory";
-  char made[] = "/tmp/qor_pick_XXXXXX";
-  ASSERT_NE(mkdtemp(made), nullptr);
-  const fs::path home = made;
+  const fs::path home = MakeScratchFolder("qor_pick", "/tmp");
+  ASSERT_FALSE(home.empty());
   const std::string leaf = home.filename().string();
   fs::create_directories(home / "DOCS");
   for (const char* font : {"SYSTEM96.FNT", "SYSTEM64.FNT", "SYSTEM72.FNT"})
@@ -1138,28 +1082,28 @@ TEST_F(ScenarioTest, PickerOpensADirectoryAndClosesOnAFile) {
                   "-drive=D:DOCS -drive=E:DOCS -drive=F:DOCS -drive=G:DOCS -drive=H:DOCS", home);
   fs::remove_all(home);
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto open = Windows(run.Dump("pick_open.txt"), "PICK_WINDOW");
+  const auto open = DumpWindows(run.Dump("pick_open.txt"), "PICK_WINDOW");
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0][0].rect, (gRECT{206, 87, 434, 393}));
   const PLACE at = ClientOf(228, 306);
   EXPECT_EQ(Only(open[0], "PICK_FILE")[0].rect.left, at.x + 10);
   EXPECT_EQ(Only(open[0], "PICK_FILE")[0].rect.top, at.y + 10);
-  const std::string root = "\\\\", here = "\\\\" + leaf;
+  const std::string root = "\\", here = "\\" + leaf;
   EXPECT_EQ(Texts(Only(open[0], "DIR_ITEM")),
-            (std::vector<std::string>{root, "\\\\tmp", here, "DOCS\\\\", "README.TXT",
-                                      "SYSTEM64.FNT", "SYSTEM72.FNT", "SYSTEM96.FNT"}));
+            (std::vector<std::string>{root, "\\tmp", here, "DOCS\\", "README.TXT", "SYSTEM64.FNT",
+                                      "SYSTEM72.FNT", "SYSTEM96.FNT"}));
   EXPECT_EQ(Texts(Only(open[0], "FIELD")), (std::vector<std::string>{"*.*"}));
 
-  const auto docs = Windows(run.Dump("pick_docs.txt"), "PICK_WINDOW");
+  const auto docs = DumpWindows(run.Dump("pick_docs.txt"), "PICK_WINDOW");
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(Texts(Only(docs[0], "DIR_ITEM")),
-            (std::vector<std::string>{root, "\\\\tmp", here, "\\\\DOCS", "A.TXT", "B.TXT"}));
-  const auto file = Windows(run.Dump("pick_file.txt"), "PICK_WINDOW");
+            (std::vector<std::string>{root, "\\tmp", here, "\\DOCS", "A.TXT", "B.TXT"}));
+  const auto file = DumpWindows(run.Dump("pick_file.txt"), "PICK_WINDOW");
   ASSERT_EQ(file.size(), 1u);
   EXPECT_EQ(Texts(Only(file[0], "FIELD")), (std::vector<std::string>{"A.TXT"}));
   // Three taps on the drive window's down arrow, a tap on a row between them: D: on the first
   // row, the drives above it left where they were last shown.
-  const auto drives = Windows(run.Dump("pick_drives.txt"), "PICK_DRIVE");
+  const auto drives = DumpWindows(run.Dump("pick_drives.txt"), "PICK_DRIVE");
   ASSERT_EQ(drives.size(), 1u);
   const auto entries = Only(drives[0], "DIR_ITEM");
   ASSERT_EQ(entries.size(), 8u);
@@ -1168,12 +1112,12 @@ TEST_F(ScenarioTest, PickerOpensADirectoryAndClosesOnAFile) {
   EXPECT_EQ(entries[4].rect.top, entries[3].rect.top + 16);
   // A double press on D: lists its root, DOCS.
   const auto drive = run.Dump("pick_drive.txt");
-  EXPECT_TRUE(Windows(drive, "PICK_DRIVE").empty());
-  const auto chosen = Windows(drive, "PICK_WINDOW");
+  EXPECT_TRUE(DumpWindows(drive, "PICK_DRIVE").empty());
+  const auto chosen = DumpWindows(drive, "PICK_WINDOW");
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(Texts(Only(chosen[0], "DIR_ITEM")), (std::vector<std::string>{root, "A.TXT", "B.TXT"}));
   EXPECT_EQ(Texts(Only(chosen[0], "LABEL"))[1], "D: DOCS");
-  EXPECT_TRUE(Windows(run.Dump("pick_closed.txt"), "PICK_WINDOW").empty());
+  EXPECT_TRUE(DumpWindows(run.Dump("pick_closed.txt"), "PICK_WINDOW").empty());
 }
 
 }  // namespace

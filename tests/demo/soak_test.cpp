@@ -43,22 +43,12 @@
 #include <vector>
 
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/dump_reader.h"
+#include "tests/support/sanitizer.h"
 
 using namespace qor;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-#else
-constexpr bool SANITIZED = false;
-#endif
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
@@ -828,16 +818,6 @@ RUN RunProgram(const fs::path& home, const fs::path& script, const fs::path& err
   return run;
 }
 
-// The top-level lines of a dump (windows, bottom first) by class name.
-std::vector<std::string> WindowClasses(const std::string& dump) {
-  std::vector<std::string> classes;
-  std::istringstream in(dump);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line[0] != ' ') classes.push_back(line.substr(0, line.find(' ')));
-  return classes;
-}
-
 class SoakTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -890,7 +870,7 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
   ASSERT_EQ(empty.err, "");
   // The sanitizer's allocator shadows every byte and keeps freed blocks in quarantine (up to
   // 256 MB by default), so its bound is a loose one.
-  const long margin_kb = SANITIZED ? 384 * 1024 : 4 * 1024;
+  const long margin_kb = UNDER_SANITIZER ? 384 * 1024 : 4 * 1024;
 
   SOAK_GENERATOR generator(seed);
   std::set<std::string> seen;
@@ -915,7 +895,7 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
       const fs::path& file = chunk.dumps[d];
       // A missing dump means the run ended early.
       ASSERT_TRUE(fs::exists(file)) << file << " of " << script;
-      const std::vector<std::string> classes = WindowClasses(ReadText(file));
+      const std::vector<std::string> classes = DumpWindowClasses(ParseDump(ReadText(file)));
       // The desktop and the screen saver's window are no part of the model.
       std::vector<std::string> modelled;
       for (const std::string& c : classes)
@@ -929,7 +909,7 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
           << file << " of " << script;
     }
     EXPECT_LE(run.peak_kb, empty.peak_kb + margin_kb) << script;
-    if (number == 0 && !SANITIZED) {
+    if (number == 0 && !UNDER_SANITIZER) {
       // Memory does not grow with the length of a run: the first tenth of this run, with the
       // same script held, peaks nearly as high as all of it.
       const fs::path cut = dir / (name + "_cut.script");
@@ -944,7 +924,7 @@ TEST_F(SoakTest, RandomInputOverEveryWindowEndsCleanAndStaysBounded) {
     for (const fs::path& file : chunk.dumps) fs::remove(file);
   }
 
-  const std::string growth = SANITIZED ? "not measured" : std::to_string(growth_kb) + " KB";
+  const std::string growth = UNDER_SANITIZER ? "not measured" : std::to_string(growth_kb) + " KB";
   std::printf(
       "soak: %d actions in %d runs, seed %u, %.1f s; windows at most %d; peak %ld KB, at the "
       "start %ld KB, growth over the first run %s\n",

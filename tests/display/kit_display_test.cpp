@@ -58,7 +58,6 @@ class KitDisplayTest : public SurfaceFixture {
   void TearDown() override {
     delete display;
     SurfaceFixture::TearDown();
-    kit_host = nullptr;
   }
 
   void Clear(int color) {

@@ -49,11 +49,6 @@ class ElodevTest : public InputTest {
     kernel->SetDisplay(new RECORDING_DISPLAY(640, 480));
     SetTouchVector(VECTOR, &driver);
   }
-  void TearDown() override {
-    InputTest::TearDown();
-    SetTouchVector(VECTOR, nullptr);
-    HostTouchPanel().Reset();
-  }
   FAKE_DRIVER driver;
 };
 

@@ -10,6 +10,7 @@
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/window/window.h"
+#include "tests/support/qor_test.h"
 
 using namespace qor;
 
@@ -24,12 +25,11 @@ class PROBE_WINDOW : public WINDOW {
   std::vector<EVENT> seen;
 };
 
-class InputTest : public ::testing::Test {
+class InputTest : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     HostUseVirtualClock(12, 0, 0, 2026, 1, 1);
-    KeyBufferClear();
-    KeySetShiftState(0);
     kernel = new KERNEL(16, 32);
     probe = new PROBE_WINDOW;
     probe->flags &= ~OF_AUTO_DELETE;
@@ -39,9 +39,7 @@ class InputTest : public ::testing::Test {
     kernel->CloseWindow(probe);
     delete kernel;
     delete probe;
-    KeyBufferClear();
-    KeySetShiftState(0);
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
 
   // One polling pass with dispatch; returns the events the window received in it.

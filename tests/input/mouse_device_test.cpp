@@ -10,13 +10,8 @@ class MouseTest : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    kit_mouse = KIT_MOUSE_STATE{};
     mouse = new METAGRAPHICS_MOUSE(1);
     kernel->AddDevice(mouse);
-  }
-  void TearDown() override {
-    InputTest::TearDown();
-    kit_mouse = KIT_MOUSE_STATE{};
   }
   std::vector<EVENT> At(int16_t x, int16_t y, uint16_t buttons) {
     kit_mouse.x = x;

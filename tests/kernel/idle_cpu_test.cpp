@@ -12,6 +12,7 @@
 
 #include "qor/kernel/kernel.h"
 #include "qor/platform/host.h"
+#include "tests/support/qor_test.h"
 
 using namespace qor;
 
@@ -43,10 +44,9 @@ class STOPWATCH : public EVENT_DEVICE {
   int16_t posted = 0;
 };
 
-TEST(IdleCpu, AnIdleRunUsesUnderOnePercentOfACore) {
-  HostUseRealClock();
-  HostHooks().idle = {};
-  HostHooks().pump = {};
+class IdleCpu : public QOR_TEST {};
+
+TEST_F(IdleCpu, AnIdleRunUsesUnderOnePercentOfACore) {
   const char* env = std::getenv("QOR_IDLE_SECONDS");
   const double seconds = env ? std::atof(env) : 2.5;
   KERNEL kernel(16, 32);

@@ -4,23 +4,24 @@
 
 #include "qor/platform/host.h"
 #include "tests/support/probes.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/recording_display.h"
 
 using namespace qor;
 
 namespace {
 
-class KernelTest : public ::testing::Test {
+class KernelTest : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     HostUseVirtualClock(12, 0, 0, 2024, 5, 1);
     probe_log.clear();
     kernel = new KERNEL(16, 32);
   }
   void TearDown() override {
     delete kernel;
-    HostHooks().idle = {};
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
   RECORDING_DISPLAY* UseDisplay() {
     auto* display = new RECORDING_DISPLAY;

@@ -9,6 +9,7 @@
 
 #include "qor/kit/kit.h"
 #include "qor/kit/surface.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/surface_files.h"
 
 using namespace qor;
@@ -18,21 +19,18 @@ inline KIT_BOX Box(int l, int t, int r, int b) {
   return {int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
 }
 
-class KitTest : public ::testing::Test {
+class KitTest : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     saved_surface = kit_surface;
-    saved_host = kit_host;
     surface = new KIT_SURFACE(KIT_DEFAULT_WIDTH, KIT_DEFAULT_HEIGHT);
     kit_surface = surface;
-    kit_host = nullptr;
-    KitReset();
   }
   void TearDown() override {
-    KitReset();
     kit_surface = saved_surface;
-    kit_host = saved_host;
     delete surface;
+    QOR_TEST::TearDown();
   }
 
   uint8_t PixelAt(int x, int y) const { return surface->PixelAt(x, y); }
@@ -60,5 +58,4 @@ class KitTest : public ::testing::Test {
 
   KIT_SURFACE* surface = nullptr;
   KIT_SURFACE* saved_surface = nullptr;
-  KIT_HOST* saved_host = nullptr;
 };

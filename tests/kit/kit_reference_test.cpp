@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qor/kit/surface.h"
+#include "tests/support/qor_test.h"
 
 using namespace qor;
 
@@ -131,16 +132,16 @@ class REFERENCE {
   uint8_t dash_bits;
 };
 
-class KitReferenceTest : public ::testing::Test {
+class KitReferenceTest : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     saved = kit_surface;
     kit_surface = &surface;
-    KitResetState();
   }
   void TearDown() override {
-    KitResetState();
     kit_surface = saved;
+    QOR_TEST::TearDown();
   }
 
   // Colours 0 to 15 at random on every pixel, so that xor and transparency show in every bit.

@@ -675,7 +675,6 @@ TEST_F(KitTest, ThePointerIsStateOnlyAndNeverDrawn) {
   EXPECT_EQ(kit_mouse.shown, 0);
   EXPECT_EQ(Snapshot(), before);
   KitMouseStop();
-  kit_mouse = KIT_MOUSE_STATE{};
 }
 
 TEST_F(KitTest, WaitsGoThroughTheHostWhenThereIsOne) {

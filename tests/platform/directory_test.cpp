@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "tests/platform/failing_allocations.h"
+#include "tests/support/qor_test.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -23,20 +25,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // A directory tree made for one test and removed after it, mapped as drive C:.
-class DirectoryTest : public ::testing::Test {
+class DirectoryTest : public QOR_TEST {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qor-dir-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    ResetDrives();
+    QOR_TEST::SetUp();
+    ASSERT_FALSE(root.empty());
     ASSERT_EQ(SetDriveMapping('C', root.c_str()), 1);
-  }
-  void TearDown() override {
-    ResetDrives();
-    std::error_code ignored;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root, ignored);
   }
   void File(const std::string& path) {
     fs::create_directories(fs::path(root + "/" + path).parent_path());
@@ -63,7 +57,8 @@ class DirectoryTest : public ::testing::Test {
     return std::to_string(ok) + " " + dest;
   }
 
-  std::string root;
+  const SCRATCH_FOLDER scratch{"qor-dir"};  // its permissions given back, then removed
+  const std::string root = scratch.dir.string();
 };
 
 using Names = std::vector<std::string>;

@@ -9,16 +9,17 @@
 #include "qor/platform/host.h"
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/touch.h"
+#include "tests/support/qor_test.h"
 
 using namespace qor;
 
 namespace {
 
-class HeadlessStart : public ::testing::Test {
+class HeadlessStart : public QOR_TEST {
  protected:
   void TearDown() override {
     StopBackend();
-    HostUseRealClock();
+    QOR_TEST::TearDown();
   }
   void Select(std::initializer_list<const char*> args) {
     std::vector<const char*> argv{"qordemo"};

@@ -17,6 +17,8 @@
 
 #include "qor/platform/quote.h"
 #include "qor/platform/stop_signals.h"
+#include "tests/support/qor_test.h"
+#include "tests/support/scratch.h"
 
 using namespace qor;
 
@@ -26,12 +28,7 @@ namespace {
 
 class HostFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qor-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
   std::string At(const std::string& name) const { return dir + "/" + name; }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -48,7 +45,8 @@ class HostFilesTest : public ::testing::Test {
     return [text](FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); };
   }
 
-  std::string dir;
+  const SCRATCH_FOLDER scratch{"qor-files"};
+  const std::string dir = scratch.dir.string();
 };
 
 }  // namespace
@@ -260,9 +258,11 @@ TEST(Quote, EscapesWhatIsNotPrintable) {
   for (const Case& c : cases) EXPECT_EQ(Quote(c.bytes), c.quoted);
 }
 
+class StopSignals : public QOR_TEST {};
+
 // A stop signal is caught, reported to the loop once, and named; released, the old handler is
 // back.
-TEST(StopSignals, CaughtOnceAndReleased) {
+TEST_F(StopSignals, CaughtOnceAndReleased) {
   HostCatchStopSignals();
   EXPECT_EQ(HostStopSignal(), 0);
   EXPECT_FALSE(HostTakeStopRequest());
@@ -280,7 +280,7 @@ TEST(StopSignals, CaughtOnceAndReleased) {
 
 // A second stop signal ends the program at once, but the backend's cleanup (the console's mode
 // put back) runs first.
-TEST(StopSignals, ASecondSignalRunsTheCleanupFirst) {
+TEST_F(StopSignals, ASecondSignalRunsTheCleanupFirst) {
   EXPECT_EXIT(
       {
         HostCatchStopSignals();
@@ -296,6 +296,5 @@ TEST(StopSignals, ASecondSignalRunsTheCleanupFirst) {
   HostSetStopCleanup([] { ++cleanups; });
   raise(SIGTERM);
   EXPECT_EQ(cleanups, 0);
-  HostSetStopCleanup(nullptr);
   HostReleaseStopSignals();
 }

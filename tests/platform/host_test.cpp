@@ -4,17 +4,13 @@
 
 #include <chrono>
 
+#include "tests/support/qor_test.h"
+
 using namespace qor;
 
 namespace {
 
-class HostClock : public ::testing::Test {
- protected:
-  void TearDown() override {
-    HostUseRealClock();
-    HostHooks().idle = {};
-  }
-};
+class HostClock : public QOR_TEST {};
 
 int64_t MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -

@@ -2,18 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/qor_test.h"
+
 using namespace qor;
 
 namespace {
 
-class KeyBuffer : public ::testing::Test {
- protected:
-  void SetUp() override { KeyBufferClear(); }
-  void TearDown() override {
-    KeyBufferClear();
-    KeySetShiftState(0);
-  }
-};
+class KeyBuffer : public QOR_TEST {};
 
 TEST_F(KeyBuffer, KeepsOrderDropsTheOverflowAndEmpties) {
   EXPECT_FALSE(KeyBufferReady());

@@ -19,9 +19,12 @@
 #include "qor/platform/key_buffer.h"
 #include "qor/platform/sdl_api.h"
 #include "qor/platform/touch.h"
+#include "tests/support/pointer.h"
 #include "tests/support/probes.h"
+#include "tests/support/qor_test.h"
+#include "tests/support/sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QOR_TEST_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -32,7 +35,7 @@ namespace {
 // The display libraries SDL2 loads for a window (X11, D-Bus, Mesa) keep some allocations past
 // their unloading. What they allocate while a window test runs is theirs, not reported as ours.
 struct DISPLAY_LIBRARIES_OWN_ALLOCATIONS {
-#if defined(__SANITIZE_ADDRESS__)
+#if QOR_TEST_ASAN
   DISPLAY_LIBRARIES_OWN_ALLOCATIONS() {
     __lsan_disable();
   }
@@ -162,9 +165,10 @@ TEST(SdlPointer, HiddenOnlyInsideAnActiveProtection) {
     GTEST_SKIP() << "no display server to open a window on";                             \
   } while (0)
 
-class SdlWindow : public ::testing::Test {
+class SdlWindow : public QOR_TEST {
  protected:
   void SetUp() override {
+    QOR_TEST::SetUp();
     SKIP_WITHOUT_DISPLAY();
     for (int16_t y = 0; y < surface.Height(); ++y)
       std::fill(surface.Row(y), surface.Row(y) + surface.Width(), uint8_t{1});
@@ -179,13 +183,6 @@ class SdlWindow : public ::testing::Test {
       sdl->FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     KeyBufferClear();
-    HostTouchPanel().Reset();
-  }
-  void TearDown() override {
-    kit_mouse = KIT_MOUSE_STATE{};
-    HostHooks().input = {};
-    KeyBufferClear();
-    KeySetShiftState(0);
     HostTouchPanel().Reset();
   }
 
@@ -401,8 +398,7 @@ TEST_F(SdlWindow, InstantClicksOfTheDisplayServerAreEachSeen) {
     for (int wait = 0; wait < 100 && (presses < i || releases < i); ++wait) {
       sdl->Delay(20);
       backend.Pump();
-      while (kernel.Poll(1)) {
-      }
+      Settle(kernel);
     }
   }
   EXPECT_EQ(presses, 8);
@@ -444,11 +440,12 @@ TEST_F(SdlWindow, ClosingTheWindowQuitsTheKernel) {
   sdl->PushEvent(&e);
   HostHooks().pump = {[](void* b) { static_cast<SDL_BACKEND*>(b)->Pump(); }, &backend};
   kernel.Poll(1);
-  HostHooks().pump = {};
   EXPECT_EQ(kernel.quit, 1);
 }
 
-TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
+class SdlStart : public QOR_TEST {};
+
+TEST_F(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
   SKIP_WITHOUT_DISPLAY();
   const char* argv[] = {"qordemo", "-sdl", "-scale=1", "-time=07:15:00"};
@@ -472,12 +469,14 @@ TEST(SdlStart, StartGraphicsOpensTheWindowAndStopClosesIt) {
   EXPECT_FALSE(HostHooks().idle);
 }
 
+class SdlMouse : public QOR_TEST {};
+
 // The mouse as the pointer, through the whole path: SDL2's events taken in by the backend, the
 // kit's mouse, the mouse device's polls and the kernel's routing to the window under the
 // pointer. A click whose press and release arrive in one batch (a touchpad tap) is seen as a
 // press and then a release, as is every click of a quick double click. Off screen, so that it
 // runs everywhere.
-TEST(SdlMouse, EveryPressAndReleaseReachesTheWindow) {
+TEST_F(SdlMouse, EveryPressAndReleaseReachesTheWindow) {
   [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
   const SDL_API* sdl = Sdl();
   if (!sdl) GTEST_SKIP() << SdlLoadError();
@@ -508,10 +507,7 @@ TEST(SdlMouse, EveryPressAndReleaseReachesTheWindow) {
       e.button.y = y;
       sdl->PushEvent(&e);
     };
-    auto settle = [&] {
-      while (kernel.Poll(1)) {
-      }
-    };
+    auto settle = [&] { Settle(kernel); };
     settle();
     button(SDL_MOUSEBUTTONDOWN, 40, 30);
     button(SDL_MOUSEBUTTONUP, 40, 30);
@@ -528,10 +524,9 @@ TEST(SdlMouse, EveryPressAndReleaseReachesTheWindow) {
     EXPECT_EQ(kit_mouse.change_count, 0);
   }
   StopBackend();
-  kit_mouse = KIT_MOUSE_STATE{};
 }
 
-TEST(SdlStart, WithoutADisplayServerNoWindowUnlessAnInvisibleOneIsAskedFor) {
+TEST_F(SdlStart, WithoutADisplayServerNoWindowUnlessAnInvisibleOneIsAskedFor) {
   [[maybe_unused]] DISPLAY_LIBRARIES_OWN_ALLOCATIONS quiet;
   const SDL_API* sdl = Sdl();
   if (!sdl) GTEST_SKIP() << SdlLoadError();

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sanitizer.h"
+#include "tests/support/scratch.h"
+
 extern char** environ;
 
 namespace {
@@ -28,37 +31,10 @@ namespace fs = std::filesystem;
 // 2 MB beside the C and C++ run-time libraries; SDL2 and what it maps would add some 8 MB.
 constexpr long PEAK_RSS_LIMIT_KB = 8 * 1024;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UNDER_SANITIZER = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool UNDER_SANITIZER = true;
-#else
-constexpr bool UNDER_SANITIZER = false;
-#endif
-#else
-constexpr bool UNDER_SANITIZER = false;
-#endif
-
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// A fresh directory for one test, removed at its end.
-class SCRATCH {
- public:
-  SCRATCH() {
-    std::string pattern = (fs::temp_directory_path() / "qor_sdl_loading_XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir = pattern;
-  }
-  ~SCRATCH() {
-    std::error_code ignored;
-    if (!dir.empty()) fs::remove_all(dir, ignored);
-  }
-  fs::path operator/(const std::string& name) const { return dir / name; }
-  fs::path dir;
-};
 
 struct CHILD_RUN {
   int status = -1;   // the exit status; -1 when the child did not exit by itself
@@ -115,7 +91,7 @@ bool ReadFifo(const fs::path& path, pid_t pid, std::string& text) {
 // second: the first shows how the run went, and while the child waits at the second, its peak
 // memory and memory map are read.
 CHILD_RUN RunDemo(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                  const SCRATCH& scratch, const std::vector<fs::path>& pauses = {}) {
+                  const SCRATCH_FOLDER& scratch, const std::vector<fs::path>& pauses = {}) {
   CHILD_RUN run;
   const fs::path build = fs::read_symlink("/proc/self/exe").parent_path();
   const std::string program = (build / "qordemo").string();
@@ -181,7 +157,7 @@ TEST(HeadlessRun, StaysSmallAndNeverMapsSdl) {
   std::string peaks;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SCRATCH scratch;
+    SCRATCH_FOLDER scratch("qor_sdl_loading");
     ASSERT_FALSE(scratch.dir.empty());
     const std::vector<fs::path> pauses = {scratch / "pause1", scratch / "pause2"};
     for (const fs::path& pause : pauses)
@@ -215,13 +191,13 @@ TEST(HeadlessRun, StaysSmallAndNeverMapsSdl) {
 }
 
 // A file that is no shared library, found first under SDL2's name.
-void HideSdl(const SCRATCH& scratch) {
+void HideSdl(const SCRATCH_FOLDER& scratch) {
   fs::create_directories(scratch / "lib");
   std::ofstream(scratch / "lib" / "libSDL2-2.0.so.0") << "not a library\n";
 }
 
 TEST(MissingSdl, AWindowAskedForFailsToStartWithItsOwnCode) {
-  SCRATCH scratch;
+  SCRATCH_FOLDER scratch("qor_sdl_loading");
   ASSERT_FALSE(scratch.dir.empty());
   HideSdl(scratch);
   std::ofstream(scratch / "quit.txt") << "quit\n";
@@ -233,7 +209,7 @@ TEST(MissingSdl, AWindowAskedForFailsToStartWithItsOwnCode) {
 }
 
 TEST(MissingSdl, TheAutomaticChoiceFallsBackToHeadless) {
-  SCRATCH scratch;
+  SCRATCH_FOLDER scratch("qor_sdl_loading");
   ASSERT_FALSE(scratch.dir.empty());
   HideSdl(scratch);
   std::ofstream(scratch / "quit.txt") << "quit\n";
@@ -251,7 +227,7 @@ TEST(NoDisplayServer, AWindowAskedForFailsToStart) {
     if (entry.path().filename().string().rfind("card", 0) == 0 &&
         access(entry.path().c_str(), R_OK | W_OK) == 0)
       GTEST_SKIP() << entry.path() << " could show the window";
-  SCRATCH scratch;
+  SCRATCH_FOLDER scratch("qor_sdl_loading");
   ASSERT_FALSE(scratch.dir.empty());
   std::ofstream(scratch / "quit.txt") << "quit\n";
   const CHILD_RUN run = RunDemo({"-sdl", "-script=" + (scratch / "quit.txt").string()},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qor/platform/host.h"
+#include "tests/support/qor_test.h"
 
 using namespace qor;
 
@@ -35,7 +36,9 @@ void SetRange(TOUCH_SOURCE& source, uint16_t left, uint16_t right, uint16_t top,
   source.Call(regs);
 }
 
-TEST(TouchPanel, ReportsWhileDownOnceAfterTheLiftAndNothingUntouched) {
+class TouchPanel : public QOR_TEST {};
+
+TEST_F(TouchPanel, ReportsWhileDownOnceAfterTheLiftAndNothingUntouched) {
   TOUCH_PANEL panel;
   EXPECT_EQ(Poll(panel), (Reading{0, 0, 0, 0}));
   panel.Touch(100, 200);
@@ -51,7 +54,7 @@ TEST(TouchPanel, ReportsWhileDownOnceAfterTheLiftAndNothingUntouched) {
   EXPECT_EQ(Poll(panel), (Reading{0, 0, 0, 0}));
 }
 
-TEST(TouchPanel, TapsBetweenPollsAreReportedInOrder) {
+TEST_F(TouchPanel, TapsBetweenPollsAreReportedInOrder) {
   TOUCH_PANEL panel;
   panel.Touch(10, 20);
   panel.Touch(11, 21);
@@ -77,7 +80,7 @@ TEST(TouchPanel, TapsBetweenPollsAreReportedInOrder) {
 
 // The input hook sees what the polls hand over: the press, each move to another position, the
 // lift; not the holds, and not motion that came and went between two polls.
-TEST(TouchPanel, TheInputHookSeesWhatThePollsHandOver) {
+TEST_F(TouchPanel, TheInputHookSeesWhatThePollsHandOver) {
   static std::vector<HOST_INPUT> seen;
   seen.clear();
   HostHooks().input = {[](void*, const HOST_INPUT& input) { seen.push_back(input); }, nullptr};
@@ -94,7 +97,6 @@ TEST(TouchPanel, TheInputHookSeesWhatThePollsHandOver) {
   panel.Lift();
   Poll(panel);
   Poll(panel);
-  HostHooks().input = {};
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].kind, HOST_INPUT_TOUCH);
   EXPECT_EQ(seen[0].x, 10);
@@ -105,7 +107,7 @@ TEST(TouchPanel, TheInputHookSeesWhatThePollsHandOver) {
   EXPECT_EQ(seen[2].kind, HOST_INPUT_LIFT);
 }
 
-TEST(TouchPanel, ClampsToTheScreenRange) {
+TEST_F(TouchPanel, ClampsToTheScreenRange) {
   TOUCH_PANEL panel;
   struct Case {
     int16_t x, y;
@@ -136,7 +138,7 @@ TEST(TouchPanel, ClampsToTheScreenRange) {
   EXPECT_EQ(Poll(panel), (Reading{1, 639, 10, 0}));  // the range is back to its default
 }
 
-TEST(TouchPanel, SetUpCallsChangeNothing) {
+TEST_F(TouchPanel, SetUpCallsChangeNothing) {
   TOUCH_PANEL panel;
   for (uint16_t fn : {5, 1, 3}) {
     TOUCH_REGS regs;

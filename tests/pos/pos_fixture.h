@@ -31,6 +31,7 @@
 #include "qor/platform/key_buffer.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/pointer.h"
 
 using namespace qor;
 
@@ -80,32 +81,11 @@ class PosTest : public DisplayFixture {
   // Runs the loop as Run does until nothing is left: the event queue first, then one deferred
   // event for its device, again and again.
   void Settle() {
-    for (int pass = 0; pass < 10000; ++pass) {
-      bool busy = false;
-      while (kernel->Poll(1)) busy = true;
-      EVENT event;
-      if (kernel->TakeDeferred(event)) {
-        busy = true;
-        K_DLLIST<EVENT_DEVICE*>& devices = kernel->devices;
-        for (int16_t i = 0; i < devices.Count(); ++i)
-          if (devices.At(i)->id == event.target_id) {
-            devices.At(i)->HandleEvent(event);
-            break;
-          }
-      }
-      if (!busy) return;
-    }
-    ADD_FAILURE() << "the loop did not settle";
+    if (!SettleWithDeferred(*kernel)) ADD_FAILURE() << "the loop did not settle";
   }
 
   void Pointer(int16_t value, int16_t x, int16_t y) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = x;
-    e.y = y;
-    ASSERT_TRUE(kernel->PostEvent(e));
+    ASSERT_TRUE(kernel->PostEvent(PointerEvent(EV_POINTER_BUTTON, value, x, y)));
     Settle();
   }
   // A finger down and up again at the same place.

@@ -3,96 +3,41 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/dump_reader.h"
 
 namespace {
 
-// One line of a dump: `CLASS left,top,right,bottom "text"`, indented two spaces per depth.
-struct DUMPED {
-  int depth = 0;
-  std::string cls;
-  int left = 0, top = 0, right = 0, bottom = 0;
-  std::string text;
-  bool hidden = false;
-};
-
-// Undoes the dump's quoting: \" \\ and \xHH.
-std::string Unquote(const std::string& quoted) {
-  std::string out;
-  for (size_t i = 1; i + 1 < quoted.size(); ++i) {
-    if (quoted[i] != '\\') {
-      out += quoted[i];
-    } else if (quoted[i + 1] == 'x') {
-      out += char(std::stoi(quoted.substr(i + 2, 2), nullptr, 16));
-      i += 3;
-    } else {
-      out += quoted[++i];
-    }
-  }
-  return out;
-}
-
-std::vector<DUMPED> ParseDump(const std::string& text) {
-  std::vector<DUMPED> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    DUMPED d;
-    size_t i = line.find_first_not_of(' ');
-    if (i == std::string::npos) continue;
-    d.depth = int(i / 2);
-    const size_t space = line.find(' ', i);
-    d.cls = line.substr(i, space - i);
-    std::sscanf(line.c_str() + space + 1, "%d,%d,%d,%d", &d.left, &d.top, &d.right, &d.bottom);
-    const size_t quote = line.find('"');
-    const size_t end = line.rfind('"');
-    if (quote != std::string::npos && end > quote)
-      d.text = Unquote(line.substr(quote, end - quote + 1));
-    d.hidden = line.size() >= 7 && line.compare(line.size() - 7, 7, " hidden") == 0;
-    out.push_back(d);
-  }
-  return out;
-}
-
 // The objects of the first window of a class, the window's own line first.
-std::vector<DUMPED> Window(const std::vector<DUMPED>& dump, const std::string& cls) {
-  std::vector<DUMPED> out;
-  for (size_t i = 0; i < dump.size(); ++i) {
-    if (dump[i].depth != 0 || dump[i].cls != cls) continue;
-    out.push_back(dump[i]);
-    for (size_t j = i + 1; j < dump.size() && dump[j].depth > 0; ++j) out.push_back(dump[j]);
-    break;
-  }
-  return out;
+std::vector<DUMP_LINE> Window(const std::vector<DUMP_LINE>& dump, const std::string& cls) {
+  const auto windows = DumpWindows(dump, cls);
+  return windows.empty() ? std::vector<DUMP_LINE>{} : windows[0];
 }
 
-int CountWindows(const std::vector<DUMPED>& dump, const std::string& cls) {
-  int n = 0;
-  for (const DUMPED& d : dump) n += d.depth == 0 && d.cls == cls;
-  return n;
+int CountWindows(const std::vector<DUMP_LINE>& dump, const std::string& cls) {
+  return int(DumpWindows(dump, cls).size());
 }
 
-std::vector<std::string> TicketLines(const std::vector<DUMPED>& dump) {
+std::vector<std::string> TicketLines(const std::vector<DUMP_LINE>& dump) {
   std::vector<std::string> out;
-  for (const DUMPED& d : Window(dump, "POS_TICKET_WINDOW"))
+  for (const DUMP_LINE& d : Window(dump, "POS_TICKET_WINDOW"))
     if (d.cls == "TICKET_ITEM") out.push_back(d.text);
   return out;
 }
 
 // The text of the label that ends at `right` on the row at `top`, in a window of that class.
-std::string LabelAt(const std::vector<DUMPED>& dump, const std::string& window, int right,
+std::string LabelAt(const std::vector<DUMP_LINE>& dump, const std::string& window, int right,
                     int top) {
-  for (const DUMPED& d : Window(dump, window))
-    if ((d.cls == "LABEL" || d.cls == "FIELD") && d.right == right && d.top == top) return d.text;
+  for (const DUMP_LINE& d : Window(dump, window))
+    if ((d.cls == "LABEL" || d.cls == "FIELD") && d.rect.right == right && d.rect.top == top)
+      return d.text;
   return "(none)";
 }
 
@@ -109,7 +54,7 @@ std::ostream& operator<<(std::ostream& os, const FIGURES& f) {
             << f.total << " | " << f.tendered;
 }
 
-FIGURES Panel(const std::vector<DUMPED>& dump) {
+FIGURES Panel(const std::vector<DUMP_LINE>& dump) {
   std::string tendered = LabelAt(dump, "POS_MENU", 470, 168);
   tendered.erase(0, tendered.find_first_not_of(' '));
   return {LabelAt(dump, "POS_MENU", 462, 78),  LabelAt(dump, "POS_MENU", 462, 98),
@@ -117,7 +62,7 @@ FIGURES Panel(const std::vector<DUMPED>& dump) {
           LabelAt(dump, "POS_MENU", 462, 138), tendered};
 }
 
-std::string TicketSubtotal(const std::vector<DUMPED>& dump) {
+std::string TicketSubtotal(const std::vector<DUMP_LINE>& dump) {
   return LabelAt(dump, "POS_TICKET_WINDOW", 192, 395);
 }
 
@@ -145,7 +90,7 @@ class PosScenario : public ::testing::Test {
     err = ReadText(dir / "err");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::vector<DUMPED> Dump(const std::string& name) { return ParseDump(ReadText(dir / name)); }
+  std::vector<DUMP_LINE> Dump(const std::string& name) { return ParseDump(ReadText(dir / name)); }
 
   fs::path dir;
   std::string err;
@@ -194,7 +139,7 @@ TEST_F(PosScenario, AWholeSaleFromTheMainWindowAndBack) {
   EXPECT_EQ(CountWindows(exit, "POS_MENU_WINDOW"), 0);
   EXPECT_EQ(CountWindows(exit, "POS_TICKET_WINDOW"), 0);
   EXPECT_EQ(CountWindows(exit, "POS_MENU"), 0);
-  EXPECT_EQ(exit.size() > 1 ? exit[1].left : 0, 200) << "the main window, centred";
+  EXPECT_EQ(exit.size() > 1 ? exit[1].rect.left : 0, 200) << "the main window, centred";
 }
 
 TEST_F(PosScenario, TenderingWithKeysMoneyKeysAndASecondVisit) {
@@ -229,11 +174,11 @@ TEST_F(PosScenario, EveryTapOnTheTicketListLands) {
   // The line on the list's first row, with the next on the second: lines scrolled out of view
   // keep the row they were last shown on. -1 when there is none.
   auto first_shown = [&](const std::string& name) {
-    std::vector<DUMPED> items;
-    for (const DUMPED& d : Window(Dump(name), "POS_TICKET_WINDOW"))
+    std::vector<DUMP_LINE> items;
+    for (const DUMP_LINE& d : Window(Dump(name), "POS_TICKET_WINDOW"))
       if (d.cls == "TICKET_ITEM") items.push_back(d);
     for (size_t i = 0; i + 1 < items.size(); ++i)
-      if (items[i].top == 6 && items[i + 1].top == 46) return int(i);
+      if (items[i].rect.top == 6 && items[i + 1].rect.top == 46) return int(i);
     return -1;
   };
   // Twelve lines: the last on the ninth row, the fourth on the first.

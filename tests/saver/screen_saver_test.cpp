@@ -21,6 +21,7 @@
 #include "qor/saver/starfield.h"
 #include "qor/window/window.h"
 #include "tests/support/display_fixture.h"
+#include "tests/support/pointer.h"
 #include "tests/support/scratch.h"
 
 using namespace qor;
@@ -129,7 +130,6 @@ class ScreenSaverTest : public SurfaceFixture {
     delete kernel;
     kernel = nullptr;
     kit_surface = saved_surface;
-    HostUseRealClock();
   }
 
   // Ticks of virtual time, the loop running until it settles after each.
@@ -139,10 +139,7 @@ class ScreenSaverTest : public SurfaceFixture {
       Settle();
     }
   }
-  void Settle() {
-    while (kernel->Poll(1)) {
-    }
-  }
+  void Settle() { ::Settle(*kernel); }
   void PostInput(uint16_t code) {
     EVENT e;
     e.target_id = ID_KERNEL;

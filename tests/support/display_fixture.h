@@ -14,18 +14,24 @@
 #include "qor/kit/surface.h"
 #include "qor/platform/host.h"
 #include "qor/window/window_object.h"
+#include "tests/support/pointer.h"
+#include "tests/support/qor_test.h"
 #include "tests/support/surface_files.h"
 
 using namespace qor;
 
-class SurfaceFixture : public ::testing::Test {
+class SurfaceFixture : public QOR_TEST {
  protected:
   // A display made on `surface` points the kit at it; the kit's own surface comes back afterwards.
   void SetUp() override {
+    QOR_TEST::SetUp();
     saved_surface = kit_surface;
     kit_surface = nullptr;
   }
-  void TearDown() override { kit_surface = saved_surface; }
+  void TearDown() override {
+    kit_surface = saved_surface;
+    QOR_TEST::TearDown();
+  }
 
   uint8_t PixelAt(int x, int y) const { return surface.PixelAt(x, y); }
   gRECT Whole() const { return {0, 0, surface.Width(), surface.Height()}; }
@@ -82,16 +88,10 @@ class DisplayFixture : public SurfaceFixture {
   void TearDown() override {
     delete kernel;  // closes the windows, deletes the display
     SurfaceFixture::TearDown();
-    HostUseRealClock();
   }
   // A press (1) or release (0) at the object's top left corner, handed straight to it.
   static void Touch(WINDOW_OBJECT* object, int16_t value) {
-    EVENT e;
-    e.target_id = ID_KERNEL;
-    e.code = EV_POINTER_BUTTON;
-    e.value = value;
-    e.x = object->rect.left;
-    e.y = object->rect.top;
+    EVENT e = PointerEvent(EV_POINTER_BUTTON, value, object->rect.left, object->rect.top);
     object->HandleEvent(e);
   }
 

@@ -18,6 +18,7 @@
 #include "qor/platform/calibration.h"
 #include "qor/platform/rotation.h"
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/dump_reader.h"
 #include "tests/support/scratch.h"
 
 using namespace qor;
@@ -74,15 +75,6 @@ std::string TargetTouches(const PANEL& p, std::mt19937& random, int count = 6) {
   return script.str();
 }
 
-// The rectangle of the dumped object whose line holds `text`; false when there is none.
-bool FindRect(const std::string& dump, const std::string& text, int& l, int& t, int& r, int& b) {
-  const size_t at = dump.find(text);
-  if (at == std::string::npos) return false;
-  const size_t start = dump.rfind('\n', at) + 1;
-  const size_t space = dump.find(' ', dump.find_first_not_of(' ', start));
-  return std::sscanf(dump.c_str() + space, " %d,%d,%d,%d", &l, &t, &r, &b) == 4;
-}
-
 }  // namespace
 
 TEST(Calibrate, DistortedPanelsAreCorrectedWithinAPixel) {
@@ -112,7 +104,7 @@ TEST(Calibrate, DistortedPanelsAreCorrectedWithinAPixel) {
     ASSERT_EQ(run.status, 0) << p.name << run.err;
     int l, t, r, b;
     const std::string result = ReadText(scratch / "result.txt");
-    ASSERT_TRUE(FindRect(result, "\"Save\"", l, t, r, b)) << p.name << "\n" << result;
+    ASSERT_TRUE(FindDumpRect(result, "\"Save\"", l, t, r, b)) << p.name << "\n" << result;
     // The same touches and a touch of "Save": the file, and the udev rule on standard output.
     WriteFile(scratch / "save.script", touches + "touch " + std::to_string((l + r) / 2) + " " +
                                            std::to_string((t + b) / 2) + "\nlift\n");
@@ -160,7 +152,7 @@ TEST(Calibrate, AStrayCheckTouchStartsAgainAndNothingIsSaved) {
 // The script line that touches the middle of the dumped object showing `text`, and lifts.
 std::string TouchOf(const std::string& dump, const std::string& text) {
   int l = 0, t = 0, r = 0, b = 0;
-  if (!FindRect(dump, text, l, t, r, b)) return "# no " + text + "\n";
+  if (!FindDumpRect(dump, text, l, t, r, b)) return "# no " + text + "\n";
   return "touch " + std::to_string((l + r) / 2) + " " + std::to_string((t + b) / 2) + "\nlift\n";
 }
 

@@ -12,6 +12,7 @@
 
 #include "qor/platform/rotation.h"
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/dump_reader.h"
 
 using namespace qor;
 
@@ -30,22 +31,8 @@ std::vector<uint8_t> ReadRgb(const std::string& path, int& width, int& height) {
   return pixels;
 }
 
-// The rectangle of the first dumped object whose line holds `text`.
-bool FindRect(const std::string& dump, const std::string& text, int& l, int& t, int& r, int& b) {
-  const size_t at = dump.find(text);
-  if (at == std::string::npos) return false;
-  const size_t start = dump.rfind('\n', at) + 1;
-  const size_t space = dump.find(' ', dump.find_first_not_of(' ', start));
-  return std::sscanf(dump.c_str() + space, " %d,%d,%d,%d", &l, &t, &r, &b) == 4;
-}
-
-int CountWindows(const std::string& dump) {
-  int n = 0;
-  for (size_t at = 0; at < dump.size(); at = dump.find('\n', at) + 1) {
-    if (dump[at] != ' ') ++n;
-    if (dump.find('\n', at) == std::string::npos) break;
-  }
-  return n;
+size_t CountWindows(const std::string& dump) {
+  return DumpWindowClasses(ParseDump(dump)).size();
 }
 
 }  // namespace
@@ -66,7 +53,7 @@ TEST(TouchPath, ARawTouchOnADistortedTurnedPanelPressesTheButtonUnderIt) {
   const std::string start = ReadText(scratch / "start.txt");
   ASSERT_EQ(start.rfind("WINDOW 0,0,480,640", 0), 0u) << start;
   int l, t, r, b;
-  ASSERT_TRUE(FindRect(start, "\"Windows\"", l, t, r, b)) << start;
+  ASSERT_TRUE(FindDumpRect(start, "\"Windows\"", l, t, r, b)) << start;
   // The button's centre on the panel's picture, then what the distorted panel reads there.
   int16_t px, py;
   LogicalToPanelPixel(90, 480, 640, int16_t((l + r) / 2), int16_t((t + b) / 2), px, py);

@@ -5,6 +5,7 @@
 
 #include "qor/kernel/kernel.h"
 #include "qor/window/window.h"
+#include "tests/support/pointer.h"
 #include "tests/support/probes.h"
 #include "tests/support/recording_display.h"
 
@@ -68,11 +69,7 @@ class WindowStackTest : public ::testing::Test {
     return out;
   }
   int16_t Pointer(uint16_t code, int16_t x, int16_t y, int16_t value) {
-    EVENT e;
-    e.code = code;
-    e.x = x;
-    e.y = y;
-    e.value = value;
+    EVENT e = PointerEvent(code, value, x, y);
     return kernel->HandleEvent(e);
   }
   // A drag of `w` from (x, y), as a press on its title bar starts it.
@@ -303,14 +300,7 @@ TEST_F(WindowStackTest, AWindowClosesItselfFromItsOwnHandler) {
     kernel->PostCloseWindow(w);  // twice: the second finds it gone
     return PR_HANDLED;
   };
-  EVENT press;
-  press.target_id = ID_KERNEL;
-  press.code = EV_POINTER_BUTTON;
-  press.x = press.y = 100;
-  press.value = 1;
-  kernel->PostEvent(press);
-  while (kernel->Poll(1)) {
-  }
+  PostPointer(*kernel, PointerEvent(EV_POINTER_BUTTON, 1, 100, 100));
   EXPECT_EQ(Entries("w deleted").size(), 1u);
   EXPECT_EQ(kernel->windows.Count(), 1);
   EXPECT_EQ(kernel->hover, nullptr);
