@@ -6,7 +6,7 @@
 
 #include "qor/core/event.h"
 #include "qor/core/event_device.h"
-#include "qor/core/kernel.h"
+#include "qor/kernel/kernel.h"
 
 using namespace qor;
 
