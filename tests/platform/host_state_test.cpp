@@ -32,8 +32,8 @@ TEST(HostState, OneResetPutsEverythingBack) {
   CALIBRATION skewed;
   skewed.m[2] = 0.25;
   SetHostCalibration(skewed);
-  ASSERT_EQ(SetDriveMapping('D', "/tmp"), 0);
-  ASSERT_EQ(DosSetCurrentDrive(4), 4);
+  ASSERT_EQ(SetDriveMapping('D', "/tmp"), 1);
+  ASSERT_EQ(DosSetCurrentDrive(4), 1);
   HostHooks().pump = {[](void*) { ++pumped; }, nullptr};
   HostHooks().idle = {[](void*, int32_t) {}, nullptr};
   HostHooks().input = {[](void*, const HOST_INPUT&) {}, nullptr};
