@@ -15,3 +15,12 @@
 #include "qor/kit/kit_shapes.h"
 #include "qor/kit/kit_state.h"
 #include "qor/kit/kit_text.h"
+
+namespace qor {
+
+// Puts everything the kit keeps back as a fresh process has it, across all its parts: the drawing
+// state, the patterns, the fonts and fallbacks, the time waited, and the scratch memory (freed).
+// The surface, the host and the mouse state belong to the backend and are left alone.
+void KitReset();
+
+}  // namespace qor

@@ -1,5 +1,6 @@
 #include "qor/kit/kit_state.h"
 
+#include "qor/kit/kit.h"
 #include "qor/kit/kit_internal.h"
 
 namespace qor {

@@ -60,10 +60,6 @@ struct KIT_STATE {
 
 // Puts the drawing state, the patterns and the font back to their start values.
 void KitResetState();
-// Puts everything the kit keeps back as a fresh process has it: the drawing state, the patterns,
-// the fonts and fallbacks, the time waited, and the scratch memory (freed). The surface, the
-// host and the mouse state belong to the backend and are left alone.
-void KitReset();
 const KIT_STATE& KitState();
 // Graphics page 0 (KIT_GRAPHICS_PAGE0) or text mode (KIT_TEXT_MODE); the surface stays as it is.
 void KitSetDisplay(int16_t page);
