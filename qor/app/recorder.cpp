@@ -14,9 +14,6 @@ namespace qor {
 
 namespace {
 
-constexpr int64_t UNITS_PER_TICK = CLOCK_UNITS_PER_TICK;
-constexpr int64_t UNITS_PER_MS = CLOCK_UNITS_PER_MS;
-
 // Units since midnight at the start of a whole second.
 int64_t UnitsAtSecond(const WALL_TIME& t) {
   const int64_t seconds = t.hour * 3600 + t.minute * 60 + t.second;
@@ -108,13 +105,13 @@ void SCRIPT_RECORDER::WaitUntil(int32_t ticks) {
   run_ticks += step;
   last_ticks = (last_ticks + step) % TICKS_PER_DAY;
   const int64_t waited = KitWaitedMs();
-  replay_units += (waited - waited_ms) * UNITS_PER_MS;
+  replay_units += (waited - waited_ms) * CLOCK_UNITS_PER_MS;
   waited_ms = waited;
-  const int64_t wait = run_ticks - replay_units / UNITS_PER_TICK;
+  const int64_t wait = run_ticks - replay_units / CLOCK_UNITS_PER_TICK;
   if (wait <= 0) return;
   // A script's wait holds at most INT32_MAX ticks, far beyond any run's length.
   WriteLine("wait %lld\n", static_cast<long long>(wait));
-  replay_units += wait * UNITS_PER_TICK;
+  replay_units += wait * CLOCK_UNITS_PER_TICK;
 }
 
 void SCRIPT_RECORDER::Record(const HOST_INPUT& input) {

@@ -10,30 +10,36 @@
 
 namespace qor {
 
-void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t character,
-                   bool from_panel) {
+namespace {
+
+// Hands an input to the input hook, when one is installed, stamped with the tick it came at.
+void Note(HOST_INPUT& input) {
   const HOST_INPUT_HOOK& hook = Host().hooks.input;
   if (!hook) return;
+  input.ticks = HostTicks();
+  hook(input);
+}
+
+}  // namespace
+
+void NoteHostInput(int16_t kind, int16_t x, int16_t y, uint16_t key, char32_t character,
+                   bool from_panel) {
   HOST_INPUT input;
   input.kind = kind;
   input.x = x;
   input.y = y;
   input.key = key;
   input.character = character;
-  input.ticks = HostTicks();
   input.from_panel = from_panel;
-  hook(input);
+  Note(input);
 }
 
 void NoteHostPanelReading(double panel_x, double panel_y) {
-  const HOST_INPUT_HOOK& hook = Host().hooks.input;
-  if (!hook) return;
   HOST_INPUT input;
   input.kind = HOST_INPUT_RAW;
   input.panel_x = panel_x;
   input.panel_y = panel_y;
-  input.ticks = HostTicks();
-  hook(input);
+  Note(input);
 }
 
 void HostPump() {
@@ -44,10 +50,7 @@ void HostPump() {
 
 namespace {
 
-constexpr int64_t UNITS_PER_TICK = CLOCK_UNITS_PER_TICK;
-constexpr int64_t UNITS_PER_MS = CLOCK_UNITS_PER_MS;
-constexpr int64_t UNITS_PER_SECOND = CLOCK_UNITS_PER_SECOND;
-constexpr int64_t UNITS_PER_DAY = 86400 * UNITS_PER_SECOND;
+constexpr int64_t UNITS_PER_DAY = 86400 * CLOCK_UNITS_PER_SECOND;
 
 // Days since 1970-01-01 of a civil date, and back (the proleptic Gregorian calendar).
 int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -102,7 +105,7 @@ void PresetNow(int64_t& day, int64_t& units) {
     // 182 units per microsecond / 1000: nanoseconds * 182 / 1,000,000. Held in 64 bits, this
     // stays exact for centuries of uptime.
     const int64_t elapsed = std::max<int64_t>(MonotonicNs() - clock.started_ns, 0);
-    Carry(day, units, elapsed * UNITS_PER_MS / 1000000);
+    Carry(day, units, elapsed * CLOCK_UNITS_PER_MS / 1000000);
   }
 }
 
@@ -119,7 +122,7 @@ void SetPreset(HOST_CLOCK::MODE mode, int16_t hour, int16_t minute, int16_t seco
   HOST_CLOCK& clock = Host().clock;
   clock.mode = mode;
   clock.day = DaysFromCivil(y, m, d);
-  clock.units = seconds * UNITS_PER_SECOND;
+  clock.units = seconds * CLOCK_UNITS_PER_SECOND;
   clock.started_ns = MonotonicNs();
 }
 
@@ -141,14 +144,14 @@ int32_t HostTicks() {
   if (clock.mode != HOST_CLOCK::MODE::REAL) {
     int64_t day = 0, units = 0;
     PresetNow(day, units);
-    return static_cast<int32_t>(units / UNITS_PER_TICK);
+    return static_cast<int32_t>(units / CLOCK_UNITS_PER_TICK);
   }
   tm local{};
   long ns = 0;
   RealNow(local, ns);
   const int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  const int64_t units = seconds * UNITS_PER_SECOND + ns / 1000000 * UNITS_PER_MS;
-  return static_cast<int32_t>(units / UNITS_PER_TICK);
+  const int64_t units = seconds * CLOCK_UNITS_PER_SECOND + ns / 1000000 * CLOCK_UNITS_PER_MS;
+  return static_cast<int32_t>(units / CLOCK_UNITS_PER_TICK);
 }
 
 WALL_TIME HostTime() {
@@ -157,11 +160,12 @@ WALL_TIME HostTime() {
   if (clock.mode != HOST_CLOCK::MODE::REAL) {
     int64_t day = 0, units = 0;
     PresetNow(day, units);
-    const int64_t seconds = units / UNITS_PER_SECOND;
+    const int64_t seconds = units / CLOCK_UNITS_PER_SECOND;
     t.hour = static_cast<int16_t>(seconds / 3600);
     t.minute = static_cast<int16_t>(seconds / 60 % 60);
     t.second = static_cast<int16_t>(seconds % 60);
-    t.hundredths = static_cast<int16_t>(units % UNITS_PER_SECOND / (UNITS_PER_SECOND / 100));
+    t.hundredths =
+        static_cast<int16_t>(units % CLOCK_UNITS_PER_SECOND / (CLOCK_UNITS_PER_SECOND / 100));
     int64_t y = 0, m = 0, d = 0;
     CivilFromDays(day, y, m, d);
     t.year = static_cast<int16_t>(y);
@@ -204,13 +208,13 @@ bool HostClockIsVirtual() {
 void HostAdvanceTicks(int32_t ticks) {
   HOST_CLOCK& clock = Host().clock;
   if (clock.mode == HOST_CLOCK::MODE::REAL || ticks <= 0) return;
-  Carry(clock.day, clock.units, ticks * UNITS_PER_TICK);
+  Carry(clock.day, clock.units, ticks * CLOCK_UNITS_PER_TICK);
 }
 
 void HostAdvanceMilliseconds(int32_t ms) {
   HOST_CLOCK& clock = Host().clock;
   if (clock.mode == HOST_CLOCK::MODE::REAL || ms <= 0) return;
-  Carry(clock.day, clock.units, ms * UNITS_PER_MS);
+  Carry(clock.day, clock.units, ms * CLOCK_UNITS_PER_MS);
 }
 
 void HostUseRealClock() {
