@@ -1,7 +1,10 @@
 #include "bench/bench_screen.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "qor/kit/surface.h"
 
@@ -47,6 +50,14 @@ int16_t BenchWidth() {
 
 int16_t BenchHeight() {
   return bench_height;
+}
+
+double TimeFrameMemset(std::vector<uint8_t>& bytes, int fill) {
+  const auto start = Clock::now();
+  std::memset(bytes.data(), fill & 15, bytes.size());
+  benchmark::DoNotOptimize(bytes.data());
+  benchmark::ClobberMemory();
+  return Seconds(start, Clock::now());
 }
 
 }  // namespace qor

@@ -3,8 +3,10 @@
 // 640 x 480 unless QOR_BENCH_SIZE=WxH or the --size=WxH switch of qor_bench names another, so
 // that the figures of a large panel (1920x1080) are measured the same way.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qor {
 
@@ -18,5 +20,16 @@ int16_t BenchHeight();
 inline size_t BenchFrameBytes() {
   return size_t(BenchWidth()) * size_t(BenchHeight());
 }
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// Seconds one memset of `bytes` (a whole frame) takes, timed now: the yardstick the benchmarks'
+// `vs_memset` ratios are measured against. `fill` should change from call to call, so that no
+// write can be left out.
+double TimeFrameMemset(std::vector<uint8_t>& bytes, int fill);
 
 }  // namespace qor

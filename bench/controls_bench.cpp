@@ -24,12 +24,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 const char* const kCup[] = {
     "FFFFFFFFFFFFFFFF",  //
     "F..............F",  //
@@ -185,10 +179,7 @@ void BM_AppButtonTap(benchmark::State& state) {
   double desktop_time = 0, button_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    std::memset(bytes.data(), ++n & 15, bytes.size());
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::ClobberMemory();
+    memset_time += TimeFrameMemset(bytes, ++n);
     auto t1 = Clock::now();
     TapDesktop(scene);
     benchmark::ClobberMemory();
@@ -196,7 +187,6 @@ void BM_AppButtonTap(benchmark::State& state) {
     TapAppButton(scene);
     benchmark::ClobberMemory();
     auto t3 = Clock::now();
-    memset_time += Seconds(t0, t1);
     desktop_time += Seconds(t1, t2);
     button_time += Seconds(t2, t3);
     state.SetIterationTime(Seconds(t2, t3));

@@ -30,12 +30,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 // The start screen as the program builds it, drawn onto a surface of its own.
 struct START_SCREEN {
   START_SCREEN() : surface(BenchWidth(), BenchHeight()) {
@@ -90,25 +84,17 @@ struct START_SCREEN {
   scene.Touch(0);
 }
 
-[[gnu::noinline]] void FrameMemset(std::vector<uint8_t>& bytes, int n) {
-  std::memset(bytes.data(), n & 15, bytes.size());
-  benchmark::DoNotOptimize(bytes.data());
-  benchmark::ClobberMemory();
-}
-
 void BM_StartScreenRepaint(benchmark::State& state) {
   START_SCREEN scene;
   std::vector<uint8_t> bytes(BenchFrameBytes());
   double repaint_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    FrameMemset(bytes, ++n);
+    memset_time += TimeFrameMemset(bytes, ++n);
     auto t1 = Clock::now();
     RepaintStartScreen(*scene.kernel);
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
-    memset_time += Seconds(t0, t1);
     repaint_time += Seconds(t1, t2);
     state.SetIterationTime(Seconds(t1, t2));
   }
@@ -129,13 +115,11 @@ void BM_MainWindowButtonFeedback(benchmark::State& state) {
   double feedback_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    FrameMemset(bytes, ++n);
+    memset_time += TimeFrameMemset(bytes, ++n);
     auto t1 = Clock::now();
     PressAndRelease(scene);
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
-    memset_time += Seconds(t0, t1);
     feedback_time += Seconds(t1, t2);
     state.SetIterationTime(Seconds(t1, t2));
   }

@@ -20,12 +20,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 // A kernel, a display on a surface of its own, and an open window holding one focused double
 // field with the mask "9999999.99".
 struct FIELD_SCENE {
@@ -73,15 +67,11 @@ void BM_FieldDoubleDigit(benchmark::State& state) {
   double digit_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    std::memset(bytes.data(), ++n & 15, bytes.size());
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::ClobberMemory();
+    memset_time += TimeFrameMemset(bytes, ++n);
     auto t1 = Clock::now();
     scene.Type(char('1' + n % 9));
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
-    memset_time += Seconds(t0, t1);
     digit_time += Seconds(t1, t2);
     state.SetIterationTime(Seconds(t1, t2));
   }

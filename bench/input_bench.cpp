@@ -26,12 +26,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 constexpr uint16_t COMMAND = 42;
 
 // Seconds for one memset of a frame, the best of a few rounds.

@@ -21,12 +21,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 class IDLE_DEVICE : public EVENT_DEVICE {
  public:
   explicit IDLE_DEVICE(uint16_t device_id) : EVENT_DEVICE(device_id) {
@@ -156,15 +150,11 @@ void BM_CloseWindow(benchmark::State& state) {
   double close_time = 0, memset_time = 0;
   int n = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    std::memset(bytes.data(), ++n & 15, bytes.size());
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::ClobberMemory();
+    memset_time += TimeFrameMemset(bytes, ++n);
     auto t1 = Clock::now();
     scene.kernel->CloseWindow(scene.upper);
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
-    memset_time += Seconds(t0, t1);
     close_time += Seconds(t1, t2);
     state.SetIterationTime(Seconds(t1, t2));
     state.PauseTiming();

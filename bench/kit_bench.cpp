@@ -17,8 +17,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // A surface of the default size for the benchmarks that need one, with the state reset.
 struct BENCH_SURFACE {
   BENCH_SURFACE() : surface(BenchWidth(), BenchHeight()) {
@@ -34,10 +32,6 @@ struct BENCH_SURFACE {
   KIT_SURFACE* saved;
 };
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 // Times `fill` and a memset of the whole surface alternately; the benchmark's time is the
 // fill's, and `vs_memset` the ratio of the two totals.
 template <class F>
@@ -47,15 +41,11 @@ void AgainstMemset(benchmark::State& state, F&& fill) {
   double fill_time = 0, memset_time = 0;
   int value = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    std::memset(bytes.data(), ++value & 15, bytes.size());
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::ClobberMemory();
+    memset_time += TimeFrameMemset(bytes, ++value);
     auto t1 = Clock::now();
     fill(value);
     benchmark::ClobberMemory();
     auto t2 = Clock::now();
-    memset_time += Seconds(t0, t1);
     fill_time += Seconds(t1, t2);
     state.SetIterationTime(Seconds(t1, t2));
   }

@@ -23,12 +23,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 // The ratios are taken in processor time, so that a busy machine's other work does not land in
 // one side of them.
 double CpuSeconds(std::clock_t from, std::clock_t to) {

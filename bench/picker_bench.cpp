@@ -25,12 +25,6 @@ using namespace qor;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 // A temporary tree mapped as drive C: with directories of 100 and 10,000 files, made once and
 // removed when the program ends.
 class BENCH_TREE {

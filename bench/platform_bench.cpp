@@ -19,12 +19,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 void BM_PresentFullFrameVsMemset(benchmark::State& state) {
   KIT_SURFACE surface(BenchWidth(), BenchHeight());
   for (int16_t y = 0; y < surface.Height(); ++y)
@@ -38,16 +32,12 @@ void BM_PresentFullFrameVsMemset(benchmark::State& state) {
   double convert_time = 0, memset_time = 0;
   int value = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    std::memset(bytes.data(), ++value & 15, bytes.size());
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::ClobberMemory();
+    memset_time += TimeFrameMemset(bytes, ++value);
     const auto t1 = Clock::now();
     ConvertSurfaceBox(surface, all, table, texture.data(), surface.Width());
     benchmark::DoNotOptimize(texture.data());
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();
-    memset_time += Seconds(t0, t1);
     convert_time += Seconds(t1, t2);
     state.SetIterationTime(Seconds(t1, t2));
   }

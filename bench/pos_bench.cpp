@@ -29,12 +29,6 @@ using namespace qor;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
 // The point of sale on a display of its own: both managers, the bar, the ticket window with one
 // Burger on the ticket, and the tender panel shown.
 struct POS_SCENE {

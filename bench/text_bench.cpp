@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_screen.h"
 #include "qor/display/kit_display.h"
 #include "qor/kit/kit.h"
 #include "qor/kit/surface.h"
@@ -24,8 +25,6 @@
 using namespace qor;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* WQY = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
